@@ -1,0 +1,62 @@
+#pragma once
+// Modal message boxes. Execute blocks in a nested loop and returns the button pressed.
+
+#include <string>
+
+class Window;
+
+// Button styles.
+constexpr int WB_OK = 0x10;
+constexpr int WB_OK_CANCEL = 0x220;
+constexpr int WB_YES_NO = 0x40;
+constexpr int WB_YES_NO_DEF_YES = 0x1040;
+
+// Results.
+constexpr short RET_CANCEL = 0;
+constexpr short RET_OK = 1;
+constexpr short RET_YES = 2;
+constexpr short RET_NO = 3;
+
+enum class BoxKind { Message, Info, Error, Warning, Query };
+
+class MessBox {
+public:
+    MessBox(Window* parent, int style, const std::string& title, const std::string& message);
+    virtual ~MessBox();
+    short Execute();
+    void ToTop() { toTop = true; }
+    BoxKind GetKind() const { return kind; }
+    int GetStyle() const { return style; }
+    const std::string& GetTitle() const { return title; }
+    const std::string& GetMessText() const { return message; }
+    Window* GetParent() const { return parent; }
+
+protected:
+    MessBox(BoxKind kind, Window* parent, int style, const std::string& title,
+            const std::string& message);
+
+private:
+    BoxKind kind;
+    Window* parent;
+    int style;
+    std::string title;
+    std::string message;
+    bool toTop = false;
+};
+
+class InfoBox : public MessBox {
+public:
+    InfoBox(Window* parent, const std::string& message);
+};
+class ErrorBox : public MessBox {
+public:
+    ErrorBox(Window* parent, int style, const std::string& message);
+};
+class WarningBox : public MessBox {
+public:
+    WarningBox(Window* parent, int style, const std::string& message);
+};
+class QueryBox : public MessBox {
+public:
+    QueryBox(Window* parent, int style, const std::string& message);
+};

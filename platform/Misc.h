@@ -1,0 +1,43 @@
+#pragma once
+// Small platform services: sound, help file, screen size, bitmaps.
+
+#include <memory>
+#include <string>
+
+namespace Sound {
+void Beep();
+}
+
+// Names the help file of the chosen language and opens it on request.
+class Help {
+public:
+    explicit Help(const std::string& file) : file(file) {}
+    const std::string& GetHelpFile() const { return file; }
+    // Opens the file with the desktop's viewer; false when it does not exist.
+    bool Start() const;
+
+private:
+    std::string file;
+};
+
+namespace System {
+void GetScreenSizePixel(int& width, int& height);
+}
+
+class QPixmap;
+
+class Bitmap {
+public:
+    Bitmap();
+    explicit Bitmap(const std::string& file);
+    Bitmap(const Bitmap& other);
+    Bitmap& operator=(const Bitmap& other);
+    ~Bitmap();
+    bool IsEmpty() const;
+    int GetWidth() const;
+    int GetHeight() const;
+    const QPixmap& Pixmap() const { return *pixmap; }
+
+private:
+    std::unique_ptr<QPixmap> pixmap;
+};

@@ -1,0 +1,220 @@
+#pragma once
+// Windows and controls of the platform layer. Positions and sizes are absolute pixels in the
+// parent's client area. Texts are 8-bit in the current code page (CodePage.h).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+class MenuBar;
+class Font;
+class Bitmap;
+
+using Handler = std::function<void()>;
+
+class Window {
+public:
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void Show();
+    void Hide();
+    bool IsVisible() const;
+    void Enable(bool enable = true);
+    void Disable() { Enable(false); }
+    bool IsEnabled() const;
+    virtual void SetText(const std::string& text);
+    virtual std::string GetText() const;
+    void SetPosSizePixel(int x, int y, int width, int height);
+    void SetPosPixel(int x, int y);
+    void SetSizePixel(int width, int height);
+    int GetX() const;
+    int GetY() const;
+    int GetWidth() const;
+    int GetHeight() const;
+    void SetFont(const Font& font);
+    void ToTop();
+    void GrabFocus();
+    bool HasFocus() const;
+    void Invalidate();
+    Window* GetParent() const { return parent; }
+    // The native window handle (X11 window id) of the top-level window that holds this one.
+    unsigned long GethWnd() const;
+
+    QWidget* Widget() const { return widget; }
+    // The Window object of a widget created by this layer, or null.
+    static Window* FromWidget(const QWidget* widget);
+
+protected:
+    Window(Window* parent, QWidget* widget);
+
+private:
+    Window* parent;
+    QWidget* widget;
+};
+
+// A top-level window with a client area, a menu bar and a close request.
+class WorkWindow : public Window {
+public:
+    explicit WorkWindow(Window* parent = nullptr);
+    ~WorkWindow() override;
+    void SetMenuBar(MenuBar* menu);
+    // Called when the user closes the window; return false to keep it open.
+    virtual bool Close() { return true; }
+    // Client area size, excluding menu and status bar.
+    void SetOutputSizePixel(int width, int height);
+};
+
+class Dialog : public Window {
+protected:
+    Dialog(Window* parent, bool modal);
+};
+
+class ModalDialog : public Dialog {
+public:
+    explicit ModalDialog(Window* parent);
+    ~ModalDialog() override;
+    // Runs modally in a nested loop (timers and user events go on); returns the value given to
+    // EndDialog, 0 when the window was closed. A test responder may act instead of the user.
+    virtual short Execute();
+    void EndDialog(short result = 0);
+    bool IsInExecute() const { return inExecute; }
+
+private:
+    bool inExecute = false;
+    short result = 0;
+};
+
+class ModelessDialog : public Dialog {
+public:
+    explicit ModelessDialog(Window* parent);
+    ~ModelessDialog() override;
+};
+
+class FixedText : public Window {
+public:
+    explicit FixedText(Window* parent, const std::string& text = "");
+};
+
+class GroupBox : public Window {
+public:
+    explicit GroupBox(Window* parent, const std::string& text = "");
+};
+
+class FixedBitmap : public Window {
+public:
+    explicit FixedBitmap(Window* parent);
+    void SetBitmap(const Bitmap& bitmap);
+};
+
+class Edit : public Window {
+public:
+    explicit Edit(Window* parent, bool multiLine = false);
+    void SetModifyHdl(Handler handler);
+    void SetReadOnly(bool readOnly = true);
+    void SetMaxTextLen(int length);
+    void SetText(const std::string& text) override;
+    std::string GetText() const override;
+
+private:
+    bool multiLine;
+    Handler modifyHdl;
+};
+
+class SpinField : public Window {
+public:
+    explicit SpinField(Window* parent);
+    void SetMin(long value);
+    void SetMax(long value);
+    void SetValue(long value);
+    long GetValue() const;
+    void SetModifyHdl(Handler handler);
+
+private:
+    Handler modifyHdl;
+};
+
+class Button : public Window {
+public:
+    void SetClickHdl(Handler handler);
+    // Acts as if the user clicked the button.
+    void Click();
+
+protected:
+    Button(Window* parent, QWidget* widget);
+    Handler clickHdl;
+};
+
+class PushButton : public Button {
+public:
+    explicit PushButton(Window* parent, const std::string& text = "");
+    void SetDefault(bool isDefault = true);
+};
+
+// Ends its modal dialog with a result (OK 1, Cancel 0) unless a click handler is set.
+class OKButton : public PushButton {
+public:
+    explicit OKButton(ModalDialog* dialog, const std::string& text = "OK");
+};
+class CancelButton : public PushButton {
+public:
+    explicit CancelButton(ModalDialog* dialog, const std::string& text = "Cancel");
+};
+
+class BitmapButton : public Button {
+public:
+    explicit BitmapButton(Window* parent);
+    void SetBitmap(const Bitmap& bitmap);
+};
+
+class CheckBox : public Button {
+public:
+    explicit CheckBox(Window* parent, const std::string& text = "");
+    void Check(bool checked = true);
+    bool IsChecked() const;
+};
+
+// Position reported when no entry is selected or found.
+constexpr unsigned short LISTBOX_ENTRY_NOTFOUND = 0xFFFF;
+constexpr unsigned short LISTBOX_APPEND = 0xFFFF;
+
+class ListBox : public Window {
+public:
+    // A drop-down list shows one line and opens on click; otherwise all entries show.
+    explicit ListBox(Window* parent, bool dropDown = false, bool multiSelect = false);
+    unsigned short InsertEntry(const std::string& text, unsigned short pos = LISTBOX_APPEND);
+    void RemoveEntry(unsigned short pos);
+    void Clear();
+    unsigned short GetEntryCount() const;
+    std::string GetEntry(unsigned short pos) const;
+    unsigned short GetEntryPos(const std::string& text) const;
+    void SelectEntryPos(unsigned short pos, bool select = true);
+    void SetNoSelection();
+    unsigned short GetSelectEntryCount() const;
+    unsigned short GetSelectEntryPos(unsigned short selectIndex = 0) const;
+    std::string GetSelectEntry() const;
+    bool IsEntryPosSelected(unsigned short pos) const;
+    void SetSelectHdl(Handler handler);
+    void SetDoubleClickHdl(Handler handler);
+    // Acts as if the user chose the entry (runs the select handler).
+    void UserSelect(unsigned short pos);
+
+private:
+    bool dropDown;
+    bool multiSelect;
+    Handler selectHdl;
+    Handler doubleClickHdl;
+};
+
+class MultiListBox : public ListBox {
+public:
+    explicit MultiListBox(Window* parent) : ListBox(parent, false, true) {}
+};
+
+class StatusBar : public Window {
+public:
+    explicit StatusBar(WorkWindow* parent);
+    void SetStatusText(const std::string& text);
+};
