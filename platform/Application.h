@@ -38,7 +38,7 @@ public:
     void PostUserEvent(unsigned long event, void* data = nullptr);
 
     Window* GetAppWindow() const { return appWindow; }
-    void SetAppWindow(Window* window) { appWindow = window; }
+    void SetAppWindow(Window* window);
     void SetAppMenu(MenuBar* menu);
     MenuBar* GetAppMenu() const { return appMenu; }
 

@@ -43,7 +43,8 @@ public:
     // The native window handle (X11 window id) of the top-level window that holds this one.
     unsigned long GethWnd() const;
 
-    QWidget* Widget() const { return widget; }
+    // The toolkit widget; null once the toolkit has destroyed it.
+    QWidget* Widget() const;
     // The Window object of a widget created by this layer, or null.
     static Window* FromWidget(const QWidget* widget);
 
@@ -52,7 +53,7 @@ protected:
 
 private:
     Window* parent;
-    QWidget* widget;
+    class WindowPrivate* d;
 };
 
 // A top-level window with a client area, a menu bar and a close request.

@@ -1,0 +1,144 @@
+#include "platform/Application.h"
+
+#include "platform/Font.h"
+#include "platform/International.h"
+#include "platform/Menu.h"
+#include "platform/Misc.h"
+#include "platform/QtText.h"
+#include "platform/Window.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFont>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+namespace {
+
+Application* theApplication = nullptr;
+
+const QEvent::Type UserEventType = static_cast<QEvent::Type>(QEvent::User + 42);
+
+struct PostedUserEvent : QEvent {
+    PostedUserEvent(unsigned long number, void* data)
+        : QEvent(UserEventType), number(number), data(data) {}
+    unsigned long number;
+    void* data;
+};
+
+// Receives posted user events on the GUI thread and hands them to the application object.
+class UserEventReceiver : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() != UserEventType)
+            return QObject::event(e);
+        auto* posted = static_cast<PostedUserEvent*>(e);
+        if (theApplication)
+            theApplication->UserEvent(posted->number, posted->data);
+        return true;
+    }
+};
+
+UserEventReceiver* Receiver() {
+    static UserEventReceiver* receiver = new UserEventReceiver;
+    return receiver;
+}
+
+std::vector<QEventLoop*> runningLoops;
+bool quitRequested = false;
+std::unique_ptr<QApplication> ownedApplication;
+int applicationArgc = 0;
+
+} // namespace
+
+Application::Application() : international(std::make_unique<International>()) {
+    theApplication = this;
+}
+
+Application::~Application() {
+    if (theApplication == this)
+        theApplication = nullptr;
+}
+
+Application* Application::Get() { return theApplication; }
+
+int Application::Start(int argc, char** argv) {
+    if (!QApplication::instance()) {
+        applicationArgc = argc;
+        ownedApplication = std::make_unique<QApplication>(applicationArgc, argv);
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    *international = International::FromSystem();
+    Main(argc, argv);
+    delete Receiver();
+    return 0;
+}
+
+void Application::Execute() {
+    if (quitRequested) {
+        quitRequested = false;
+        return;
+    }
+    QEventLoop loop;
+    runningLoops.push_back(&loop);
+    loop.exec();
+    runningLoops.pop_back();
+    quitRequested = false;
+}
+
+void Application::Quit() {
+    if (runningLoops.empty())
+        quitRequested = true;
+    else
+        runningLoops.front()->quit();
+}
+
+void Application::Reschedule() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void Application::Wait(bool on) {
+    if (on) {
+        if (waitCount++ == 0)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (waitCount > 0) {
+        if (--waitCount == 0)
+            QApplication::restoreOverrideCursor();
+    }
+}
+
+void Application::PostUserEvent(unsigned long event, void* data) {
+    QCoreApplication::postEvent(Receiver(), new PostedUserEvent(event, data));
+}
+
+void Application::SetAppMenu(MenuBar* menu) {
+    appMenu = menu;
+    if (auto* work = dynamic_cast<WorkWindow*>(appWindow))
+        work->SetMenuBar(menu);
+}
+
+void Application::SetAppWindow(Window* window) {
+    appWindow = window;
+    if (auto* work = dynamic_cast<WorkWindow*>(window); work && appMenu)
+        work->SetMenuBar(appMenu);
+}
+
+void Application::ChangeAppFont(const Font& font) {
+    QFont qfont(ToQString(font.GetName()));
+    if (font.GetHeight() > 0)
+        qfont.setPointSize(font.GetHeight());
+    switch (font.GetWeight()) {
+    case FontWeight::Bold: qfont.setWeight(QFont::Bold); break;
+    case FontWeight::Normal: qfont.setWeight(QFont::Normal); break;
+    case FontWeight::Light: qfont.setWeight(QFont::Light); break;
+    }
+    QApplication::setFont(qfont);
+}
+
+void Application::ChangeHelp(Help* newHelp) { help = newHelp; }
+
+void Application::ChangeAppInternational(const International& intl) { *international = intl; }
+
+const International& Application::GetAppInternational() const { return *international; }

@@ -1,0 +1,37 @@
+#include "platform/Misc.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QScreen>
+#include <QUrl>
+
+void Sound::Beep() { QApplication::beep(); }
+
+bool Help::Start() const {
+    QString path = QString::fromLocal8Bit(file.c_str());
+    if (!QFileInfo::exists(path))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void System::GetScreenSizePixel(int& width, int& height) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QSize size = screen ? screen->size() : QSize(1024, 768);
+    width = size.width();
+    height = size.height();
+}
+
+Bitmap::Bitmap() : pixmap(std::make_unique<QPixmap>()) {}
+Bitmap::Bitmap(const std::string& file)
+    : pixmap(std::make_unique<QPixmap>(QString::fromLocal8Bit(file.c_str()))) {}
+Bitmap::Bitmap(const Bitmap& other) : pixmap(std::make_unique<QPixmap>(*other.pixmap)) {}
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+    *pixmap = *other.pixmap;
+    return *this;
+}
+Bitmap::~Bitmap() = default;
+bool Bitmap::IsEmpty() const { return pixmap->isNull(); }
+int Bitmap::GetWidth() const { return pixmap->width(); }
+int Bitmap::GetHeight() const { return pixmap->height(); }

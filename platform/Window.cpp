@@ -1,0 +1,559 @@
+#include "platform/Window.h"
+
+#include "platform/Application.h"
+#include "platform/Font.h"
+#include "platform/Menu.h"
+#include "platform/Misc.h"
+#include "platform/QtText.h"
+#include "platform/Responder.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStatusBar>
+
+class WindowPrivate {
+public:
+    QPointer<QWidget> widget;
+};
+
+namespace {
+
+const char* WindowProperty = "tarvolinWindow";
+
+// Children of a work window live in its central widget, so positions are client coordinates.
+QWidget* ClientArea(Window* parent) {
+    if (!parent || !parent->Widget())
+        return nullptr;
+    if (auto* main = qobject_cast<QMainWindow*>(parent->Widget()))
+        return main->centralWidget();
+    return parent->Widget();
+}
+
+class MainWindowWidget : public QMainWindow {
+public:
+    explicit MainWindowWidget(WorkWindow* owner) : owner(owner) {
+        setCentralWidget(new QWidget(this));
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (!owner->Close()) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        Application* app = Application::Get();
+        if (app && app->GetAppWindow() == owner)
+            app->Quit();
+    }
+
+private:
+    WorkWindow* owner;
+};
+
+} // namespace
+
+Window::Window(Window* parent, QWidget* widget) : parent(parent), d(new WindowPrivate) {
+    d->widget = widget;
+    widget->setProperty(WindowProperty, QVariant::fromValue(static_cast<void*>(this)));
+}
+
+Window::~Window() {
+    if (d->widget) {
+        d->widget->setProperty(WindowProperty, QVariant());
+        delete d->widget.data();
+    }
+    delete d;
+}
+
+QWidget* Window::Widget() const { return d->widget.data(); }
+
+Window* Window::FromWidget(const QWidget* widget) {
+    if (!widget)
+        return nullptr;
+    QVariant v = widget->property(WindowProperty);
+    return v.isValid() ? static_cast<Window*>(v.value<void*>()) : nullptr;
+}
+
+void Window::Show() {
+    if (QWidget* w = Widget())
+        w->show();
+}
+void Window::Hide() {
+    if (QWidget* w = Widget())
+        w->hide();
+}
+bool Window::IsVisible() const { return Widget() && Widget()->isVisible(); }
+void Window::Enable(bool enable) {
+    if (QWidget* w = Widget())
+        w->setEnabled(enable);
+}
+bool Window::IsEnabled() const { return Widget() && Widget()->isEnabled(); }
+
+void Window::SetText(const std::string& text) {
+    QWidget* w = Widget();
+    if (!w)
+        return;
+    QString q = ToQString(text);
+    if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(q);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(q);
+    else if (auto* group = qobject_cast<QGroupBox*>(w))
+        group->setTitle(q);
+    else
+        w->setWindowTitle(q);
+}
+
+std::string Window::GetText() const {
+    QWidget* w = Widget();
+    if (!w)
+        return {};
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return FromQString(label->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return FromQString(button->text());
+    if (auto* group = qobject_cast<QGroupBox*>(w))
+        return FromQString(group->title());
+    return FromQString(w->windowTitle());
+}
+
+void Window::SetPosSizePixel(int x, int y, int width, int height) {
+    if (QWidget* w = Widget()) {
+        if (w->isWindow()) {
+            w->move(x, y);
+            w->resize(width, height);
+        } else {
+            w->setGeometry(x, y, width, height);
+        }
+    }
+}
+void Window::SetPosPixel(int x, int y) {
+    if (QWidget* w = Widget())
+        w->move(x, y);
+}
+void Window::SetSizePixel(int width, int height) {
+    if (QWidget* w = Widget())
+        w->resize(width, height);
+}
+int Window::GetX() const { return Widget() ? Widget()->x() : 0; }
+int Window::GetY() const { return Widget() ? Widget()->y() : 0; }
+int Window::GetWidth() const { return Widget() ? Widget()->width() : 0; }
+int Window::GetHeight() const { return Widget() ? Widget()->height() : 0; }
+
+void Window::SetFont(const Font& font) {
+    QWidget* w = Widget();
+    if (!w)
+        return;
+    QFont q(ToQString(font.GetName()));
+    if (font.GetHeight() > 0)
+        q.setPointSize(font.GetHeight());
+    q.setWeight(font.GetWeight() == FontWeight::Bold     ? QFont::Bold
+                : font.GetWeight() == FontWeight::Normal ? QFont::Normal
+                                                         : QFont::Light);
+    w->setFont(q);
+}
+
+void Window::ToTop() {
+    if (QWidget* w = Widget()) {
+        w->raise();
+        w->activateWindow();
+    }
+}
+void Window::GrabFocus() {
+    if (QWidget* w = Widget())
+        w->setFocus(Qt::OtherFocusReason);
+}
+bool Window::HasFocus() const { return Widget() && Widget()->hasFocus(); }
+void Window::Invalidate() {
+    if (QWidget* w = Widget())
+        w->update();
+}
+unsigned long Window::GethWnd() const {
+    QWidget* w = Widget();
+    return w ? static_cast<unsigned long>(w->window()->winId()) : 0;
+}
+
+WorkWindow::WorkWindow(Window* parent) : Window(parent, new MainWindowWidget(this)) {
+    Application* app = Application::Get();
+    if (app && !parent && !app->GetAppWindow())
+        app->SetAppWindow(this);
+}
+
+WorkWindow::~WorkWindow() {
+    Application* app = Application::Get();
+    if (app && app->GetAppWindow() == this)
+        app->SetAppWindow(nullptr);
+    // The menu bar belongs to its MenuBar object, not to this window.
+    if (auto* main = qobject_cast<QMainWindow*>(Widget()))
+        if (QMenuBar* bar = main->menuWidget() ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr) {
+            bar->setParent(nullptr);
+            main->setMenuWidget(nullptr);
+        }
+}
+
+void WorkWindow::SetMenuBar(MenuBar* menu) {
+    auto* main = qobject_cast<QMainWindow*>(Widget());
+    if (!main)
+        return;
+    if (QWidget* old = main->menuWidget())
+        old->setParent(nullptr);
+    main->setMenuWidget(nullptr);
+    if (menu && menu->Widget())
+        main->setMenuWidget(menu->Widget());
+}
+
+void WorkWindow::SetOutputSizePixel(int width, int height) {
+    auto* main = qobject_cast<QMainWindow*>(Widget());
+    if (!main)
+        return;
+    int extra = 0;
+    if (main->menuWidget())
+        extra += main->menuWidget()->sizeHint().height();
+    if (main->statusBar() && main->findChild<QStatusBar*>())
+        extra += main->statusBar()->sizeHint().height();
+    main->resize(width, height + extra);
+}
+
+namespace {
+QDialog* NewDialog(Window* parent) {
+    auto* dialog = new QDialog(parent ? parent->Widget() : nullptr);
+    dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    return dialog;
+}
+} // namespace
+
+Dialog::Dialog(Window* parent, bool modal) : Window(parent, NewDialog(parent)) {
+    static_cast<QDialog*>(Widget())->setModal(modal);
+}
+
+ModalDialog::ModalDialog(Window* parent) : Dialog(parent, true) {}
+ModalDialog::~ModalDialog() = default;
+
+short ModalDialog::Execute() {
+    inExecute = true;
+    result = 0;
+    if (Responder* responder = GetResponder(); responder && responder->HandlesDialog(*this)) {
+        result = responder->RunDialog(*this);
+    } else if (auto* dialog = qobject_cast<QDialog*>(Widget())) {
+        dialog->exec();
+    }
+    inExecute = false;
+    return result;
+}
+
+void ModalDialog::EndDialog(short value) {
+    result = value;
+    if (auto* dialog = qobject_cast<QDialog*>(Widget()); dialog && dialog->isVisible())
+        dialog->done(value);
+}
+
+ModelessDialog::ModelessDialog(Window* parent) : Dialog(parent, false) {}
+ModelessDialog::~ModelessDialog() = default;
+
+FixedText::FixedText(Window* parent, const std::string& text)
+    : Window(parent, new QLabel(ToQString(text), ClientArea(parent))) {
+    static_cast<QLabel*>(Widget())->setWordWrap(true);
+}
+
+GroupBox::GroupBox(Window* parent, const std::string& text)
+    : Window(parent, new QGroupBox(ToQString(text), ClientArea(parent))) {}
+
+FixedBitmap::FixedBitmap(Window* parent) : Window(parent, new QLabel(ClientArea(parent))) {}
+
+void FixedBitmap::SetBitmap(const Bitmap& bitmap) {
+    if (auto* label = qobject_cast<QLabel*>(Widget()))
+        label->setPixmap(bitmap.Pixmap());
+}
+
+namespace {
+QWidget* NewEdit(Window* parent, bool multiLine) {
+    if (multiLine)
+        return new QPlainTextEdit(ClientArea(parent));
+    return new QLineEdit(ClientArea(parent));
+}
+} // namespace
+
+Edit::Edit(Window* parent, bool multiLine)
+    : Window(parent, NewEdit(parent, multiLine)), multiLine(multiLine) {
+    if (auto* line = qobject_cast<QLineEdit*>(Widget()))
+        QObject::connect(line, &QLineEdit::textEdited, [this] {
+            if (modifyHdl)
+                modifyHdl();
+        });
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(Widget()))
+        QObject::connect(text, &QPlainTextEdit::textChanged, [this] {
+            if (modifyHdl)
+                modifyHdl();
+        });
+}
+
+void Edit::SetModifyHdl(Handler handler) { modifyHdl = std::move(handler); }
+
+void Edit::SetReadOnly(bool readOnly) {
+    if (auto* line = qobject_cast<QLineEdit*>(Widget()))
+        line->setReadOnly(readOnly);
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(Widget()))
+        text->setReadOnly(readOnly);
+}
+
+void Edit::SetMaxTextLen(int length) {
+    if (auto* line = qobject_cast<QLineEdit*>(Widget()))
+        line->setMaxLength(length);
+}
+
+void Edit::SetText(const std::string& text) {
+    if (auto* line = qobject_cast<QLineEdit*>(Widget()))
+        line->setText(ToQString(text));
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(Widget())) {
+        QSignalBlocker block(plain);
+        plain->setPlainText(ToQString(text));
+    }
+}
+
+std::string Edit::GetText() const {
+    if (auto* line = qobject_cast<QLineEdit*>(Widget()))
+        return FromQString(line->text());
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(Widget()))
+        return FromQString(plain->toPlainText());
+    return {};
+}
+
+SpinField::SpinField(Window* parent) : Window(parent, new QSpinBox(ClientArea(parent))) {
+    auto* spin = static_cast<QSpinBox*>(Widget());
+    spin->setRange(0, 0x7FFFFFFF);
+    QObject::connect(spin, &QSpinBox::valueChanged, [this] {
+        if (modifyHdl)
+            modifyHdl();
+    });
+}
+
+void SpinField::SetMin(long value) {
+    static_cast<QSpinBox*>(Widget())->setMinimum(static_cast<int>(value));
+}
+void SpinField::SetMax(long value) {
+    static_cast<QSpinBox*>(Widget())->setMaximum(static_cast<int>(value));
+}
+void SpinField::SetValue(long value) {
+    auto* spin = static_cast<QSpinBox*>(Widget());
+    QSignalBlocker block(spin);
+    spin->setValue(static_cast<int>(value));
+}
+long SpinField::GetValue() const { return static_cast<QSpinBox*>(Widget())->value(); }
+void SpinField::SetModifyHdl(Handler handler) { modifyHdl = std::move(handler); }
+
+Button::Button(Window* parent, QWidget* widget) : Window(parent, widget) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        QObject::connect(button, &QAbstractButton::clicked, [this] {
+            if (clickHdl)
+                clickHdl();
+        });
+}
+
+void Button::SetClickHdl(Handler handler) { clickHdl = std::move(handler); }
+
+void Button::Click() {
+    if (auto* button = qobject_cast<QAbstractButton*>(Widget()); button && button->isEnabled())
+        button->click();
+}
+
+PushButton::PushButton(Window* parent, const std::string& text)
+    : Button(parent, new QPushButton(ToQString(text), ClientArea(parent))) {}
+
+void PushButton::SetDefault(bool isDefault) {
+    static_cast<QPushButton*>(Widget())->setDefault(isDefault);
+}
+
+OKButton::OKButton(ModalDialog* dialog, const std::string& text) : PushButton(dialog, text) {
+    SetClickHdl([dialog] { dialog->EndDialog(1); });
+}
+
+CancelButton::CancelButton(ModalDialog* dialog, const std::string& text)
+    : PushButton(dialog, text) {
+    SetClickHdl([dialog] { dialog->EndDialog(0); });
+}
+
+BitmapButton::BitmapButton(Window* parent) : Button(parent, new QPushButton(ClientArea(parent))) {}
+
+void BitmapButton::SetBitmap(const Bitmap& bitmap) {
+    auto* button = static_cast<QPushButton*>(Widget());
+    button->setIcon(QIcon(bitmap.Pixmap()));
+    button->setIconSize(bitmap.Pixmap().size());
+}
+
+CheckBox::CheckBox(Window* parent, const std::string& text)
+    : Button(parent, new QCheckBox(ToQString(text), ClientArea(parent))) {}
+
+void CheckBox::Check(bool checked) { static_cast<QCheckBox*>(Widget())->setChecked(checked); }
+bool CheckBox::IsChecked() const { return static_cast<QCheckBox*>(Widget())->isChecked(); }
+
+namespace {
+QWidget* NewList(Window* parent, bool dropDown, bool multiSelect) {
+    if (dropDown)
+        return new QComboBox(ClientArea(parent));
+    auto* list = new QListWidget(ClientArea(parent));
+    list->setSelectionMode(multiSelect ? QAbstractItemView::MultiSelection
+                                       : QAbstractItemView::SingleSelection);
+    return list;
+}
+} // namespace
+
+ListBox::ListBox(Window* parent, bool dropDown, bool multiSelect)
+    : Window(parent, NewList(parent, dropDown, multiSelect)), dropDown(dropDown),
+      multiSelect(multiSelect) {
+    if (auto* combo = qobject_cast<QComboBox*>(Widget())) {
+        QObject::connect(combo, &QComboBox::activated, [this] {
+            if (selectHdl)
+                selectHdl();
+        });
+    } else if (auto* list = qobject_cast<QListWidget*>(Widget())) {
+        QObject::connect(list, &QListWidget::itemSelectionChanged, [this] {
+            if (selectHdl)
+                selectHdl();
+        });
+        QObject::connect(list, &QListWidget::itemDoubleClicked, [this] {
+            if (doubleClickHdl)
+                doubleClickHdl();
+        });
+    }
+}
+
+unsigned short ListBox::InsertEntry(const std::string& text, unsigned short pos) {
+    QSignalBlocker block(Widget());
+    unsigned short count = GetEntryCount();
+    unsigned short at = (pos == LISTBOX_APPEND || pos > count) ? count : pos;
+    if (auto* combo = qobject_cast<QComboBox*>(Widget()))
+        combo->insertItem(at, ToQString(text));
+    else if (auto* list = qobject_cast<QListWidget*>(Widget()))
+        list->insertItem(at, ToQString(text));
+    return at;
+}
+
+void ListBox::RemoveEntry(unsigned short pos) {
+    QSignalBlocker block(Widget());
+    if (auto* combo = qobject_cast<QComboBox*>(Widget()))
+        combo->removeItem(pos);
+    else if (auto* list = qobject_cast<QListWidget*>(Widget()))
+        delete list->takeItem(pos);
+}
+
+void ListBox::Clear() {
+    QSignalBlocker block(Widget());
+    if (auto* combo = qobject_cast<QComboBox*>(Widget()))
+        combo->clear();
+    else if (auto* list = qobject_cast<QListWidget*>(Widget()))
+        list->clear();
+}
+
+unsigned short ListBox::GetEntryCount() const {
+    if (auto* combo = qobject_cast<QComboBox*>(Widget()))
+        return static_cast<unsigned short>(combo->count());
+    if (auto* list = qobject_cast<QListWidget*>(Widget()))
+        return static_cast<unsigned short>(list->count());
+    return 0;
+}
+
+std::string ListBox::GetEntry(unsigned short pos) const {
+    if (auto* combo = qobject_cast<QComboBox*>(Widget()))
+        return pos < combo->count() ? FromQString(combo->itemText(pos)) : std::string();
+    if (auto* list = qobject_cast<QListWidget*>(Widget()))
+        return pos < list->count() ? FromQString(list->item(pos)->text()) : std::string();
+    return {};
+}
+
+unsigned short ListBox::GetEntryPos(const std::string& text) const {
+    for (unsigned short i = 0; i < GetEntryCount(); ++i)
+        if (GetEntry(i) == text)
+            return i;
+    return LISTBOX_ENTRY_NOTFOUND;
+}
+
+void ListBox::SelectEntryPos(unsigned short pos, bool select) {
+    QSignalBlocker block(Widget());
+    if (auto* combo = qobject_cast<QComboBox*>(Widget())) {
+        if (pos < combo->count())
+            combo->setCurrentIndex(select ? pos : -1);
+    } else if (auto* list = qobject_cast<QListWidget*>(Widget())) {
+        if (pos >= list->count())
+            return;
+        if (!multiSelect && select)
+            list->clearSelection();
+        list->item(pos)->setSelected(select);
+        if (select)
+            list->setCurrentRow(pos, QItemSelectionModel::NoUpdate);
+    }
+}
+
+void ListBox::SetNoSelection() {
+    QSignalBlocker block(Widget());
+    if (auto* combo = qobject_cast<QComboBox*>(Widget()))
+        combo->setCurrentIndex(-1);
+    else if (auto* list = qobject_cast<QListWidget*>(Widget()))
+        list->clearSelection();
+}
+
+unsigned short ListBox::GetSelectEntryCount() const {
+    if (auto* combo = qobject_cast<QComboBox*>(Widget()))
+        return combo->currentIndex() >= 0 ? 1 : 0;
+    if (auto* list = qobject_cast<QListWidget*>(Widget()))
+        return static_cast<unsigned short>(list->selectedItems().size());
+    return 0;
+}
+
+unsigned short ListBox::GetSelectEntryPos(unsigned short selectIndex) const {
+    if (auto* combo = qobject_cast<QComboBox*>(Widget()))
+        return (selectIndex == 0 && combo->currentIndex() >= 0)
+                   ? static_cast<unsigned short>(combo->currentIndex())
+                   : LISTBOX_ENTRY_NOTFOUND;
+    if (auto* list = qobject_cast<QListWidget*>(Widget())) {
+        unsigned short found = 0;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->isSelected() && found++ == selectIndex)
+                return static_cast<unsigned short>(i);
+    }
+    return LISTBOX_ENTRY_NOTFOUND;
+}
+
+std::string ListBox::GetSelectEntry() const {
+    unsigned short pos = GetSelectEntryPos();
+    return pos == LISTBOX_ENTRY_NOTFOUND ? std::string() : GetEntry(pos);
+}
+
+bool ListBox::IsEntryPosSelected(unsigned short pos) const {
+    if (auto* combo = qobject_cast<QComboBox*>(Widget()))
+        return combo->currentIndex() == pos;
+    if (auto* list = qobject_cast<QListWidget*>(Widget()))
+        return pos < list->count() && list->item(pos)->isSelected();
+    return false;
+}
+
+void ListBox::SetSelectHdl(Handler handler) { selectHdl = std::move(handler); }
+void ListBox::SetDoubleClickHdl(Handler handler) { doubleClickHdl = std::move(handler); }
+
+void ListBox::UserSelect(unsigned short pos) {
+    SelectEntryPos(pos, true);
+    if (selectHdl)
+        selectHdl();
+}
+
+StatusBar::StatusBar(WorkWindow* parent)
+    : Window(parent, qobject_cast<QMainWindow*>(parent->Widget())->statusBar()) {}
+
+void StatusBar::SetStatusText(const std::string& text) {
+    static_cast<QStatusBar*>(Widget())->showMessage(ToQString(text));
+}
