@@ -1,0 +1,7 @@
+#include "ktimanager/Component.h"
+
+namespace kti {
+
+Component::~Component() = default;
+
+} // namespace kti
