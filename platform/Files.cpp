@@ -1,0 +1,49 @@
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+} // namespace
+
+std::string ResolveExtensionCase(const std::string& path) {
+    std::error_code ec;
+    fs::path p(path);
+    if (fs::exists(p, ec))
+        return path;
+    fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    const std::string stem = p.stem().string();
+    const std::string extension = Lower(p.extension().string());
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& candidate = it->path();
+        if (candidate.stem().string() == stem && Lower(candidate.extension().string()) == extension)
+            return p.has_parent_path() ? candidate.string() : candidate.filename().string();
+    }
+    return path;
+}
+
+bool FileExistsIgnoringExtensionCase(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(ResolveExtensionCase(path), ec);
+}
+
+std::string ProgramFilePath(const char* argv0) {
+    std::error_code ec;
+    std::string word = argv0 ? argv0 : "";
+    // A bare name was found through PATH; ask the kernel where the program is.
+    if (word.find('/') == std::string::npos) {
+        fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        if (!ec)
+            return self.string();
+    }
+    fs::path absolute = fs::absolute(word, ec);
+    return ec ? word : absolute.lexically_normal().string();
+}
