@@ -1,0 +1,17 @@
+#pragma once
+// Reception of one reply line from a byte source, without any port: the part of the protocol
+// that decides which characters form the reply.
+
+#include <cstddef>
+#include <functional>
+
+// Delivers the next received byte; false on time-out or a line error.
+using ByteSource = std::function<bool(unsigned char&)>;
+
+// Skips everything up to a ":", then stores the reply code and the payload up to and including
+// the first CR or LF into buffer, zero-terminated, without the colon. Unless pollReply is set, a
+// line with the code "12" is an unsolicited new-measurement notice and is skipped. A ":" inside
+// the payload starts the stored text afresh with that ":", so the reply cannot decode. False when
+// a read fails or the reply does not fit into capacity - 1 characters; the buffer then holds what
+// was stored so far, zero-terminated.
+bool ReadReply(const ByteSource& next, bool pollReply, char* buffer, std::size_t capacity);

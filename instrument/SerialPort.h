@@ -1,0 +1,63 @@
+#pragma once
+// The program's only access to a COM port: COM1 to COM4 by number, the line settings, writes
+// that discard unread input first, and reads of single characters or lines with a time-out per
+// character.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+class SerialLine;
+
+class SerialPort {
+public:
+    static constexpr int Ports = 4;
+
+    // The queue size is what the driver would be asked for in each direction; the platform's
+    // terminal driver sizes its queues itself.
+    explicit SerialPort(unsigned queueSize);
+    ~SerialPort();
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    static int PortCount() { return Ports; }
+    // "COMx" with x = port + 1; false and name untouched for a port outside 0..3.
+    static bool PortName(int port, std::string& name);
+
+    bool IsOpen() const;
+    // Closes what is open, then opens the port exclusively. With showError a failure shows an
+    // information box naming the port.
+    bool Open(int port, bool showError);
+    // parity: 0 none, 1 odd, 2 even, anything else none; stopBits: 2 two, anything else one.
+    bool Configure(unsigned long baudRate, int dataBits, int parity, int stopBits,
+                   bool softwareHandshake);
+    // Open (with the message) and Configure with the remembered values.
+    bool Reopen();
+    // Clears DTR and both buffers and closes; always true.
+    bool Close();
+    // Discards unread input and unsent output, then sends the bytes; false when closed.
+    bool Write(const void* data, std::size_t length);
+    // 0 when a character was read, 1 on time-out or error.
+    int ReadByte(unsigned char& byte, unsigned long timeoutMs);
+    // Characters up to and including the terminator, XON and XOFF left out: 0 when the
+    // terminator was read, 1 when a read failed (text then holds what arrived).
+    int ReadLine(std::string& text, unsigned long timeoutMs, char terminator);
+
+    unsigned QueueSize() const { return queueSize; }
+    int PortNumber() const { return portNumber; }
+    unsigned long BaudRate() const { return baudRate; }
+    int DataBits() const { return dataBits; }
+    int ParityCode() const { return parity; }
+    int StopBitCode() const { return stopBits; }
+    bool SoftwareHandshake() const { return handshake; }
+
+private:
+    std::unique_ptr<SerialLine> line;
+    int portNumber = -1;
+    unsigned queueSize;
+    unsigned long baudRate = 9600;
+    int dataBits = 8;
+    int parity = 0;
+    int stopBits = 1;
+    bool handshake = false;
+};

@@ -1,0 +1,94 @@
+#pragma once
+// Framing of the serial instruments' line protocol: command lines with their wake-up preamble,
+// reception and decoding of replies, the retry rule, and finding the instrument's bit rate and
+// port. Also the plain-text link of instruments that only print.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "instrument/HexCodec.h"
+#include "instrument/SerialPort.h"
+
+class TRXDevice {
+public:
+    static constexpr std::size_t BufferSize = 2048;
+    static constexpr int BitRateCount = 13;
+
+    TRXDevice();
+    virtual ~TRXDevice();
+    TRXDevice(const TRXDevice&) = delete;
+    TRXDevice& operator=(const TRXDevice&) = delete;
+
+    // Called by EstablishLink once the instrument answers.
+    virtual void Identify() {}
+
+    bool BeginCommand(char prefix);
+    bool PutByte(std::uint8_t value);
+    bool PutWord(std::uint16_t value);
+    bool SendCommand();
+    bool SendText(const std::string& text);
+    bool ReceiveReply();
+
+    bool GetByte(std::uint8_t& value) { return decoder.GetByte(value); }
+    bool GetWord(std::uint16_t& value) { return decoder.GetWord(value); }
+    bool GetWords(std::uint16_t* values, int count);
+    bool GetValue(std::uint32_t& value) { return decoder.GetValue(value); }
+    bool GetValues(std::uint32_t* values, int count);
+    bool GetFloats(float* values, int count);
+    bool GetText(char* out, std::size_t n) { return decoder.GetText(out, n); }
+    bool AtEnd() const { return decoder.AtEnd(); }
+
+    // Retry rule of the wake states: 0 -> 2 -> 1, then no further attempt.
+    bool NextAttempt();
+    int SetReplyTimeout(int timeoutMs);
+    int SetWakeState(int state);
+    int ReplyTimeout() const { return replyTimeout; }
+    int WakeState() const { return wakeState; }
+
+    bool Probe(bool alternative);
+    bool EstablishLink();
+    bool SearchPorts(int preferred, int& found);
+    bool CheckPort(int port);
+    bool ClosePort();
+    bool ConnectPrintout(int port, unsigned long baudRate, int dataBits, int parity,
+                         int stopBits);
+    int ReadPrintoutLine(std::string& text);
+    bool TablePresent() const { return tablePresent; }
+
+    SerialPort& Port() { return port; }
+    const SerialPort& Port() const { return port; }
+
+    // The last command built, without preamble and line end.
+    std::string CommandBufferText() const { return commandBuffer; }
+    // The last reply up to its terminating zero, without the colon, with its CR or LF.
+    std::string ReplyBufferText() const { return replyBuffer; }
+    std::size_t ReadPosition() const { return decoder.Position(); }
+
+protected:
+    // Expects the next field to be this byte (a reply code or an echoed parameter).
+    bool ExpectByte(std::uint8_t expected);
+
+    int wakeUpDivisor = 64;
+    int probeTimeout = 1000;
+    int normalReplyTimeout = 6000;
+    int replyTimeout = 6000;
+    int wakeState = 1;
+    bool pollFlag = false;
+    bool tablePresent = false;
+
+private:
+    bool ConfigureLink(unsigned long baudRate);
+    bool ReadProbeAnswer(std::string& answer);
+
+    static const unsigned long bitRates[BitRateCount];
+    static constexpr int dataBits = 8;
+    static constexpr int parityCode = 0;
+    static constexpr int stopBitCode = 1;
+    static constexpr bool softwareHandshake = true;
+
+    SerialPort port;
+    std::string commandBuffer;
+    char replyBuffer[BufferSize] = {};
+    ReplyDecoder decoder{replyBuffer};
+};

@@ -1,0 +1,24 @@
+#include "platform/WireTrace.h"
+
+#include <QLoggingCategory>
+#include <QString>
+
+namespace {
+Q_LOGGING_CATEGORY(wireCategory, "tarvolin.wire", QtWarningMsg)
+}
+
+bool WireTraceEnabled() { return wireCategory().isDebugEnabled(); }
+
+void TraceWire(const char* direction, const void* data, std::size_t length) {
+    if (!WireTraceEnabled())
+        return;
+    auto bytes = static_cast<const unsigned char*>(data);
+    QString hex;
+    QString text;
+    for (std::size_t i = 0; i < length; ++i) {
+        hex += QString::asprintf("%02X ", bytes[i]);
+        text += (bytes[i] >= 0x20 && bytes[i] < 0x7F) ? QChar(bytes[i]) : QChar('.');
+    }
+    qCDebug(wireCategory).noquote() << direction << length << "bytes:" << hex.trimmed() << "|"
+                                    << text;
+}
