@@ -1,0 +1,28 @@
+#pragma once
+// Groups and keys of the program settings file that the application shell owns.
+
+namespace SettingsKeys {
+inline constexpr const char* Settings = "Settings";
+inline constexpr const char* Language = "language";
+inline constexpr const char* ColorSystem = "ColorSystem";
+inline constexpr const char* UserName = "UserName";
+inline constexpr const char* Port = "Port";
+inline constexpr const char* DeviceClass = "DeviceClass";
+inline constexpr const char* Bitrate = "Bitrate";
+inline constexpr const char* Databits = "Databits";
+inline constexpr const char* Stopbits = "Stopbits";
+inline constexpr const char* Parity = "Parity";
+inline constexpr const char* Mode = "Mode";
+inline constexpr const char* Label = "Label";
+inline constexpr const char* AddNames = "AddNames";
+
+inline constexpr const char* Fonts = "Fonts";
+inline constexpr const char* AppFont = "AppFont";
+inline constexpr const char* AppFontHeight = "AppFontHeight";
+inline constexpr const char* AppFontWeight = "AppFontWeight";
+
+inline constexpr const char* TRX = "TRX";
+inline constexpr const char* Mean = "MEAN";
+inline constexpr const char* Calibration = "Calibration";
+inline constexpr const char* MeasAtUnit = "MeasAtUnit";
+} // namespace SettingsKeys
