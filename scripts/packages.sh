@@ -1,0 +1,22 @@
+# Debian packages that building and testing need; sourced by scripts/run and scripts/test.
+TARVOLIN_PACKAGES=(
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev qt6-serialport-dev libgl-dev
+    libx11-dev libxtst-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xterm xdotool x11-utils x11-xkb-utils xkb-data socat openbox
+)
+
+# Installs what is missing (needs root or sudo); quiet when everything is there.
+install_missing_packages() {
+    local missing=()
+    for p in "${TARVOLIN_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
