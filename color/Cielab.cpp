@@ -24,9 +24,9 @@ ColorResult ComputeCielab(const TaggedSpectrum& spectrum, const WeightingTable& 
     const float fy = LabFunction(Ratio(weights.Wy(), spectrum.values));
     const float fz = LabFunction(Ratio(weights.Wz(), spectrum.values));
     ColorResult result;
-    result.conditions = MeasurementConditions(spectrum.filter, spectrum.whiteBase,
-                                              weights.GetIlluminant(), weights.GetDxxTemperature(),
-                                              weights.GetObserver());
+    result.conditions =
+        MeasurementConditions(spectrum.filter, spectrum.whiteBase, weights.GetIlluminant(),
+                              weights.GetDxxTemperature(), weights.GetObserver());
     result.L = 116.0f * fy - 16.0f;
     result.a = 500.0f * (fx - fy);
     result.b = 200.0f * (fy - fz);

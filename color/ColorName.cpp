@@ -13,8 +13,8 @@ std::string ColorNameText(const TaggedSpectrum& spectrum) {
 
 ObserverTable ObserverTableWithNotice(int code) {
     if (!ObserverTable::IsSupported(code)) {
-        InfoBox notice(nullptr,
-                       "Client specific observer angle not supported!\nUse 2 or 10 degree observer!");
+        InfoBox notice(
+            nullptr, "Client specific observer angle not supported!\nUse 2 or 10 degree observer!");
         notice.ToTop();
         notice.Execute();
     }

@@ -21,7 +21,7 @@ const KeyedCode IlluminantKeys[] = {
     {"F9", 32},   {"F10", 33},  {"F11", 34},
 };
 
-const char* const FilterKeys[] = {"???", "No", "Pol", "D65", "Repro",
+const char* const FilterKeys[] = {"???", "No",   "Pol", "D65", "Repro",
                                   "UV",  "Cust", "D8i", "D8e", "D8t"};
 
 const char* const DensityKeys[] = {"ANSIA", "ANSIT", "DIN", "DINNB", "SPI", "", "ANSIM", "", "DS1"};
@@ -55,11 +55,16 @@ int IlluminantFromKey(const std::string& key) {
 
 std::string IlluminantDisplayText(int code, int dxxTemperature) {
     switch (code) {
-    case IlluminantA: return "A";
-    case IlluminantC: return "C";
-    case IlluminantD65: return "D65";
-    case IlluminantD50: return "D50";
-    default: break;
+    case IlluminantA:
+        return "A";
+    case IlluminantC:
+        return "C";
+    case IlluminantD65:
+        return "D65";
+    case IlluminantD50:
+        return "D50";
+    default:
+        break;
     }
     if (code >= 8 && code <= 11)
         return "Il" + std::to_string(code - 7);
@@ -70,7 +75,9 @@ std::string IlluminantDisplayText(int code, int dxxTemperature) {
     return {};
 }
 
-int ObserverFromKey(const std::string& key) { return key == "10" ? Observer10Degree : Observer2Degree; }
+int ObserverFromKey(const std::string& key) {
+    return key == "10" ? Observer10Degree : Observer2Degree;
+}
 
 std::string ObserverDisplayText(int code) {
     const std::string angle = ObserverAngleText(code);
@@ -79,7 +86,8 @@ std::string ObserverDisplayText(int code) {
     std::string text;
     // The degree sign is a different byte in the Japanese and Chinese code pages.
     if (Text::GetCountryCode() == ChineseCountryCode)
-        text = angle + "\xA1" "C";
+        text = angle + "\xA1"
+                       "C";
     else if (Text::GetCountryCode() == JapaneseCountryCode)
         text = angle + "\xDF";
     else
@@ -100,7 +108,9 @@ std::string FilterDisplayText(int code) {
     return FilterKeys[code];
 }
 
-int WhiteBaseFromKey(const std::string& key) { return key == "Pap" ? 0 : 1; }
+int WhiteBaseFromKey(const std::string& key) {
+    return key == "Pap" ? 0 : 1;
+}
 
 std::string WhiteBaseDisplayText(int code) {
     if (code == 0)

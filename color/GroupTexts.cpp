@@ -23,8 +23,8 @@ std::string GroupText(const char* group, int index) {
     return Text::GetText(number, static_cast<unsigned long>(index));
 }
 
-int FindGroupText(const char* group, int first, int last, const std::string& value,
-                  TextMatch match, int fallback) {
+int FindGroupText(const char* group, int first, int last, const std::string& value, TextMatch match,
+                  int fallback) {
     for (int index = first; index <= last; ++index) {
         const std::string text = GroupText(group, index);
         if (text.empty())

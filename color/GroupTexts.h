@@ -10,5 +10,5 @@ std::string GroupText(const char* group, int index);
 
 // The first index from first to last whose text equals the value; fallback when none does.
 // Empty texts mark unused codes and never match.
-int FindGroupText(const char* group, int first, int last, const std::string& value,
-                  TextMatch match, int fallback);
+int FindGroupText(const char* group, int first, int last, const std::string& value, TextMatch match,
+                  int fallback);

@@ -2,7 +2,9 @@
 
 #include "color/CieTables.h"
 
-double DaylightTemperature(int dxxTemperature) { return dxxTemperature * 100.0556328233658; }
+double DaylightTemperature(int dxxTemperature) {
+    return dxxTemperature * 100.0556328233658;
+}
 
 Spectrum DaylightSpectrum(double t) {
     // Chromaticity of CIE daylight: one polynomial in 1/T below 7000 K, another from there on.
@@ -23,10 +25,18 @@ Spectrum DaylightSpectrum(double t) {
 IlluminantSpectrum::IlluminantSpectrum(int code, std::int16_t dxxTemperature)
     : code(code), dxxTemperature(dxxTemperature) {
     switch (code) {
-    case IlluminantA: power = Spectrum(cie::IlluminantA); break;
-    case IlluminantC: power = Spectrum(cie::IlluminantC); break;
-    case IlluminantD65: power = Spectrum(cie::IlluminantD65); break;
-    case IlluminantD50: power = Spectrum(cie::IlluminantD50); break;
+    case IlluminantA:
+        power = Spectrum(cie::IlluminantA);
+        break;
+    case IlluminantC:
+        power = Spectrum(cie::IlluminantC);
+        break;
+    case IlluminantD65:
+        power = Spectrum(cie::IlluminantD65);
+        break;
+    case IlluminantD50:
+        power = Spectrum(cie::IlluminantD50);
+        break;
     default:
         if (code >= IlluminantDxxFirst && code <= IlluminantDxxLast)
             power = DaylightSpectrum(DaylightTemperature(dxxTemperature));

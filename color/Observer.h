@@ -12,7 +12,9 @@ public:
     // Codes 0 (CIE 1931, 2°) and 1 (CIE 1964, 10°) have tables; any other code gives zeros.
     explicit ObserverTable(int code);
 
-    static bool IsSupported(int code) { return code == Observer2Degree || code == Observer10Degree; }
+    static bool IsSupported(int code) {
+        return code == Observer2Degree || code == Observer10Degree;
+    }
 
     int GetCode() const { return code; }
     const Spectrum& X() const { return x; }

@@ -8,7 +8,9 @@ constexpr int SpectrumSize = 36;
 constexpr int SpectrumFirstNm = 380;
 constexpr int SpectrumStepNm = 10;
 
-constexpr int SpectrumWavelength(int index) { return SpectrumFirstNm + SpectrumStepNm * index; }
+constexpr int SpectrumWavelength(int index) {
+    return SpectrumFirstNm + SpectrumStepNm * index;
+}
 
 // Vector operations on n floats, accumulated in single precision in grid order.
 void CopyVector(const float* from, float* to, int n);

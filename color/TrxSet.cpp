@@ -7,10 +7,10 @@
 #include "text/Text.h"
 
 const unsigned char FilterRows[FilterRowCount][FilterRowLength] = {
-    {1, 2, 3, 5, 6, 7, 8, 9, 255, 0, 0},     {1, 2, 3, 255, 0, 0, 0, 0, 0, 0, 0},
-    {1, 2, 3, 5, 6, 255, 0, 0, 0, 0, 0},     {1, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {1, 2, 4, 255, 0, 0, 0, 0, 0, 0, 0},     {1, 2, 4, 255, 0, 0, 0, 0, 0, 0, 0},
-    {7, 8, 9, 255, 0, 0, 0, 0, 0, 0, 0},     {1, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {1, 2, 3, 5, 6, 7, 8, 9, 255, 0, 0}, {1, 2, 3, 255, 0, 0, 0, 0, 0, 0, 0},
+    {1, 2, 3, 5, 6, 255, 0, 0, 0, 0, 0}, {1, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {1, 2, 4, 255, 0, 0, 0, 0, 0, 0, 0}, {1, 2, 4, 255, 0, 0, 0, 0, 0, 0, 0},
+    {7, 8, 9, 255, 0, 0, 0, 0, 0, 0, 0}, {1, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
 int FilterRowForDeviceType(unsigned long deviceType) {
@@ -21,15 +21,22 @@ int FilterRowForDeviceType(unsigned long deviceType) {
     case 0x1000:
     case 0x10000:
     case 0x100000:
-    case 0x200000: return 1;
-    case 0x400000: return 2;
-    case 0x800000: return 3;
+    case 0x200000:
+        return 1;
+    case 0x400000:
+        return 2;
+    case 0x800000:
+        return 3;
     case 0x1000000:
     case 0x2000000:
-    case 0x10000000: return 4;
-    case 2: return 6;
-    case 32: return 7;
-    default: return 0;
+    case 0x10000000:
+        return 4;
+    case 2:
+        return 6;
+    case 32:
+        return 7;
+    default:
+        return 0;
     }
 }
 
@@ -40,7 +47,8 @@ constexpr const char* DxxKey = "Dxx";
 // Restores the group of a shared Config object once the conditions are read or written.
 class GroupScope {
 public:
-    GroupScope(Config& config, const std::string& group) : config(config), previous(config.GetGroup()) {
+    GroupScope(Config& config, const std::string& group)
+        : config(config), previous(config.GetGroup()) {
         config.SetGroup(group);
     }
     ~GroupScope() { config.SetGroup(previous); }
@@ -57,7 +65,9 @@ TrxSet::TrxSet(Config* settings, unsigned long deviceType)
     Load();
 }
 
-TrxSet::~TrxSet() { settings = nullptr; }
+TrxSet::~TrxSet() {
+    settings = nullptr;
+}
 
 void TrxSet::Load() {
     std::string illuminationText = "D65", dxxText = "55", observerText = "2", densityText = "DIN",
@@ -84,10 +94,10 @@ void TrxSet::Load() {
     dxxTempNr = static_cast<std::int16_t>(dxx < 30 || dxx > 300 ? 55 : dxx);
 
     observer = TextToLong(observerText) == 10 ? 1 : 0;
-    densityStd = FindGroupText(ConditionGroups::DensityStandards, 0, 4, densityText,
-                               TextMatch::Exact, 2);
-    whiteBase = FindGroupText(ConditionGroups::WhiteBases, 0, 1, whiteBaseText,
-                              TextMatch::IgnoreCase, 1);
+    densityStd =
+        FindGroupText(ConditionGroups::DensityStandards, 0, 4, densityText, TextMatch::Exact, 2);
+    whiteBase =
+        FindGroupText(ConditionGroups::WhiteBases, 0, 1, whiteBaseText, TextMatch::IgnoreCase, 1);
     filter = FindGroupText(ConditionGroups::Filters, 1, 11, filterText, TextMatch::IgnoreCase, 2);
 
     if (RowPositionOfFilter(filter) < 0)
@@ -121,16 +131,28 @@ void TrxSet::SetConditions(const MeasurementConditions& conditions) {
 }
 
 void TrxSet::GetConditions(MeasurementConditions& conditions) {
-    conditions = MeasurementConditions(filter, whiteBase, illumination, dxxTempNr, observer,
-                                       densityStd);
+    conditions =
+        MeasurementConditions(filter, whiteBase, illumination, dxxTempNr, observer, densityStd);
 }
 
-int TrxSet::GetIllumination() { return illumination; }
-std::int16_t TrxSet::GetDxxTempNr() { return dxxTempNr; }
-int TrxSet::GetObserver() { return observer; }
-int TrxSet::GetDensityStd() { return densityStd; }
-int TrxSet::GetWhiteBase() { return whiteBase; }
-int TrxSet::GetFilter() { return filter; }
+int TrxSet::GetIllumination() {
+    return illumination;
+}
+std::int16_t TrxSet::GetDxxTempNr() {
+    return dxxTempNr;
+}
+int TrxSet::GetObserver() {
+    return observer;
+}
+int TrxSet::GetDensityStd() {
+    return densityStd;
+}
+int TrxSet::GetWhiteBase() {
+    return whiteBase;
+}
+int TrxSet::GetFilter() {
+    return filter;
+}
 
 bool TrxSet::Save() {
     if (!settings)
@@ -157,7 +179,7 @@ bool TrxSet::Save() {
                                  GroupText(ConditionGroups::DensityStandards, densityCode));
     stored &= settings->WriteKey(TrxSettings::WhiteBase,
                                  GroupText(ConditionGroups::WhiteBases, whiteBaseCode));
-    stored &= settings->WriteKey(TrxSettings::Filter,
-                                 GroupText(ConditionGroups::Filters, filterCode));
+    stored &=
+        settings->WriteKey(TrxSettings::Filter, GroupText(ConditionGroups::Filters, filterCode));
     return stored;
 }

@@ -47,8 +47,8 @@ void SelectPos(ListBox& list, int pos) {
 
 } // namespace
 
-TrxSetVisual::TrxSetVisual(Window* parent, Config* settings, const std::string& title, int x,
-                           int y, bool edit, unsigned long deviceType)
+TrxSetVisual::TrxSetVisual(Window* parent, Config* settings, const std::string& title, int x, int y,
+                           bool edit, unsigned long deviceType)
     : TrxSet(settings, deviceType), parent(parent), title(title), editMode(edit),
       readOnlyMode(!edit) {
     box = std::make_unique<GroupBox>(parent, title);
@@ -147,7 +147,9 @@ void TrxSetVisual::ShowDxxFieldForSelection() {
         dxxField->Hide();
 }
 
-void TrxSetVisual::IlluminationSelected() { ShowDxxFieldForSelection(); }
+void TrxSetVisual::IlluminationSelected() {
+    ShowDxxFieldForSelection();
+}
 
 void TrxSetVisual::WhiteBaseSelected() {
     const unsigned short pos = whiteBaseList->GetSelectEntryPos();

@@ -15,8 +15,7 @@ WeightingTable::WeightingTable(const IlluminantSpectrum& illuminantSpectrum,
     : wx(Weighted(observerTable.X(), illuminantSpectrum.Power())),
       wy(Weighted(observerTable.Y(), illuminantSpectrum.Power())),
       wz(Weighted(observerTable.Z(), illuminantSpectrum.Power())),
-      observer(observerTable.GetCode()),
-      illuminant(illuminantSpectrum.GetCode()),
+      observer(observerTable.GetCode()), illuminant(illuminantSpectrum.GetCode()),
       dxxTemperature(illuminantSpectrum.GetDxxTemperature()) {}
 
 const WeightingTable& DefaultWeightingTable() {

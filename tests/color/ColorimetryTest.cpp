@@ -11,7 +11,9 @@
 
 namespace {
 
-int IndexOf(int nm) { return (nm - SpectrumFirstNm) / SpectrumStepNm; }
+int IndexOf(int nm) {
+    return (nm - SpectrumFirstNm) / SpectrumStepNm;
+}
 
 TEST(Spectrum, SumIsCachedAndKeptInSinglePrecision) {
     Spectrum empty;
@@ -49,12 +51,23 @@ TEST(SpectralTables, HoldThePublishedValues) {
         float value;
     };
     const Case cases[] = {
-        {IlluminantA, 380, 9.8f},     {IlluminantA, 730, 216.12f}, {IlluminantC, 560, 105.3f},
-        {IlluminantC, 730, 64.4f},    {IlluminantD65, 380, 50.0f}, {IlluminantD65, 730, 69.9f},
-        {IlluminantD50, 380, 24.5f},  {IlluminantD50, 730, 86.6f}, {24, 440, 22.36f},
-        {25, 580, 21.76f},            {30, 440, 22.92f},           {30, 450, 11.85f},
-        {33, 540, 41.31f},            {34, 610, 42.59f},           {35, 380, 0.75f},
-        {35, 610, 52.95f},            {35, 730, 0.25f},
+        {IlluminantA, 380, 9.8f},
+        {IlluminantA, 730, 216.12f},
+        {IlluminantC, 560, 105.3f},
+        {IlluminantC, 730, 64.4f},
+        {IlluminantD65, 380, 50.0f},
+        {IlluminantD65, 730, 69.9f},
+        {IlluminantD50, 380, 24.5f},
+        {IlluminantD50, 730, 86.6f},
+        {24, 440, 22.36f},
+        {25, 580, 21.76f},
+        {30, 440, 22.92f},
+        {30, 450, 11.85f},
+        {33, 540, 41.31f},
+        {34, 610, 42.59f},
+        {35, 380, 0.75f},
+        {35, 610, 52.95f},
+        {35, 730, 0.25f},
     };
     for (const Case& c : cases) {
         const IlluminantSpectrum illuminant(c.code, 65);
@@ -113,7 +126,8 @@ TEST(Weighting, DefaultTableIsD65TwoDegree) {
     const WeightingTable aTwo(IlluminantSpectrum(IlluminantA, 0), ObserverTable(Observer2Degree));
     EXPECT_NEAR(aTwo.Wx().GetSum(), 1184.7450f, 0.001f);
     EXPECT_NEAR(aTwo.Wz().GetSum(), 383.5173f, 0.001f);
-    const WeightingTable d65ten(IlluminantSpectrum(IlluminantD65, 0), ObserverTable(Observer10Degree));
+    const WeightingTable d65ten(IlluminantSpectrum(IlluminantD65, 0),
+                                ObserverTable(Observer10Degree));
     EXPECT_NEAR(d65ten.Wy().GetSum(), 1161.8763f, 0.001f);
 }
 
@@ -127,12 +141,12 @@ TEST(Cielab, MatchesAnIndependentComputation) {
     };
     const Case cases[] = {
         {"grey", [](double) { return 0.2; }, 51.8372f, 0.0f, 0.0f, 14},
-        {"red", [](double nm) { return 0.05 + 0.75 / (1 + std::exp(-(nm - 600) / 15)); },
-         50.9321f, 53.5119f, 41.5456f, 12},
+        {"red", [](double nm) { return 0.05 + 0.75 / (1 + std::exp(-(nm - 600) / 15)); }, 50.9321f,
+         53.5119f, 41.5456f, 12},
         {"blue", [](double nm) { return 0.1 + 0.6 * std::exp(-std::pow((nm - 450) / 40, 2)); },
          43.3063f, 34.6629f, -63.3530f, 2},
-        {"yellow", [](double nm) { return 0.1 + 0.8 / (1 + std::exp(-(nm - 520) / 15)); },
-         87.9540f, 1.2981f, 77.3095f, 10},
+        {"yellow", [](double nm) { return 0.1 + 0.8 / (1 + std::exp(-(nm - 520) / 15)); }, 87.9540f,
+         1.2981f, 77.3095f, 10},
         {"green", [](double nm) { return 0.05 + 0.5 * std::exp(-std::pow((nm - 530) / 35, 2)); },
          59.6756f, -74.1439f, 42.5634f, 5},
     };
@@ -147,7 +161,8 @@ TEST(Cielab, MatchesAnIndependentComputation) {
         EXPECT_NEAR(lab.a, c.a, 0.005) << c.name;
         EXPECT_NEAR(lab.b, c.b, 0.005) << c.name;
         EXPECT_EQ(ColorNameClass(lab.L, lab.a, lab.b), c.colorClass) << c.name;
-        EXPECT_EQ(lab.conditions, MeasurementConditions(3, 0, IlluminantD65, 65, Observer2Degree, -1))
+        EXPECT_EQ(lab.conditions,
+                  MeasurementConditions(3, 0, IlluminantD65, 65, Observer2Degree, -1))
             << c.name;
     }
 
@@ -180,14 +195,13 @@ TEST(ColorNameClass, SortsByHueChromaAndLightness) {
         int expected;
     };
     const Case cases[] = {
-        {50, 7.9f, 0, 14},     {50, 8.1f, 0, 0},       // the threshold at L = 50 is 8
-        {50, 20, -0.1f, 0},    {50, 20, 0, 0},         // h = 360 and h = 0
-        {50, -10, 0, 4},                               // h = 180
-        {80, 0, 0, 14},        {80.01f, 0, 0, 13},     {30, 0, 0, 15},
-        {0, 0, 0, 15},         {-1, 0, 0, 13},         {101, 0, 0, 13},
-        {50, 0, 20, 6}   ,    {50, 0, -20, 2},        // a = 0: h = 90 and 270
-        {100, 5.1f, 0, 0},     {100, 4.9f, 0, 13},     // about 5 at L = 100
-        {0, 10.1f, 0, 0},      {0, 9.9f, 0, 15},
+        {50, 7.9f, 0, 14},  {50, 8.1f, 0, 0}, // the threshold at L = 50 is 8
+        {50, 20, -0.1f, 0}, {50, 20, 0, 0},   // h = 360 and h = 0
+        {50, -10, 0, 4},                      // h = 180
+        {80, 0, 0, 14},     {80.01f, 0, 0, 13}, {30, 0, 0, 15},  {0, 0, 0, 15}, {-1, 0, 0, 13},
+        {101, 0, 0, 13},    {50, 0, 20, 6},     {50, 0, -20, 2}, // a = 0: h = 90 and 270
+        {100, 5.1f, 0, 0},  {100, 4.9f, 0, 13},                  // about 5 at L = 100
+        {0, 10.1f, 0, 0},   {0, 9.9f, 0, 15},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ColorNameClass(c.L, c.a, c.b), c.expected) << c.L << " " << c.a << " " << c.b;
@@ -199,11 +213,10 @@ TEST(ColorNameClass, SortsByHueChromaAndLightness) {
         int expected;
     };
     const HueCase hues[] = {
-        {60, 100, 60, 6}, {60, 85, 60, 9},  {60, 85, 75, 10}, {70, 85, 40, 8},
-        {40, 120, 40, 6}, {40, 120, 60, 7}, {70, 60, 60, 8},  {50, 60, 60, 9},
-        {50, 60, 80, 11}, {40, 30, 30, 9},  {60, 40, 50, 9},  {60, 30, 50, 12},
-        {50, 320, 30, 1}, {50, 280, 30, 2}, {50, 230, 30, 3}, {50, 190, 30, 4},
-        {50, 150, 30, 5}, {50, 340, 30, 0}, {50, 10, 30, 0},
+        {60, 100, 60, 6}, {60, 85, 60, 9},  {60, 85, 75, 10}, {70, 85, 40, 8},  {40, 120, 40, 6},
+        {40, 120, 60, 7}, {70, 60, 60, 8},  {50, 60, 60, 9},  {50, 60, 80, 11}, {40, 30, 30, 9},
+        {60, 40, 50, 9},  {60, 30, 50, 12}, {50, 320, 30, 1}, {50, 280, 30, 2}, {50, 230, 30, 3},
+        {50, 190, 30, 4}, {50, 150, 30, 5}, {50, 340, 30, 0}, {50, 10, 30, 0},
     };
     for (const HueCase& c : hues)
         EXPECT_EQ(atHue(c.L, c.hue, c.chroma), c.expected)

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "ColorTexts.h"
-#include "tests/support/TestSupport.h"
 #include "color/ColorName.h"
 #include "color/ConditionTexts.h"
 #include "color/TrxSet.h"
 #include "platform/Config.h"
 #include "platform/Responder.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -64,8 +64,8 @@ TEST_F(Conditions, LoadingFollowsTheStoredWordsAndTheFilterRow) {
         {"Filter=Repro\r\n", 0x800000, 2, 55, 0, 2, 1, 1},
         {"Filter=???\r\n", 0, 2, 55, 0, 2, 1, 2}, // text 0 is not searched
         {"Filter=\r\n", 32, 2, 55, 0, 2, 1, 1},
-        {"Illumination=\xFF\xFE\x01[\r\nObserver=\x80\r\nFilter=]]\r\nWhiteBase=\xB0\r\n", 0, 2,
-         55, 0, 2, 1, 2},
+        {"Illumination=\xFF\xFE\x01[\r\nObserver=\x80\r\nFilter=]]\r\nWhiteBase=\xB0\r\n", 0, 2, 55,
+         0, 2, 1, 2},
     };
     for (const LoadCase& c : cases) {
         Config config(SettingsWith(c.settings));
@@ -82,9 +82,9 @@ TEST_F(Conditions, LoadingFollowsTheStoredWordsAndTheFilterRow) {
 
 TEST_F(Conditions, DeviceTypesPickTheirFilterRow) {
     const std::pair<unsigned long, int> rows[] = {
-        {0, 0},         {0x1, 1},       {0x10, 1},      {0x100, 1},       {0x1000, 1},
-        {0x10000, 1},   {0x100000, 1},  {0x200000, 1},  {0x400000, 2},    {0x800000, 3},
-        {0x1000000, 4}, {0x2000000, 4}, {0x10000000, 4}, {2, 6},          {32, 7},
+        {0, 0},         {0x1, 1},       {0x10, 1},       {0x100, 1},    {0x1000, 1},
+        {0x10000, 1},   {0x100000, 1},  {0x200000, 1},   {0x400000, 2}, {0x800000, 3},
+        {0x1000000, 4}, {0x2000000, 4}, {0x10000000, 4}, {2, 6},        {32, 7},
         {4, 0},         {0x4000000, 0},
     };
     for (auto [deviceType, row] : rows)
@@ -105,8 +105,8 @@ TEST_F(Conditions, SaveStoresTheWordsAndReloadsTheSameConditions) {
         ASSERT_TRUE(set.Save());
     }
     const std::string file = ReadFile(path);
-    for (const char* line : {"Illumination=Dxx", "DxxTempNr=75", "Observer=10\r", "DensityStd=DIN NB",
-                             "WhiteBase=Pap", "Filter=No"})
+    for (const char* line : {"Illumination=Dxx", "DxxTempNr=75", "Observer=10\r",
+                             "DensityStd=DIN NB", "WhiteBase=Pap", "Filter=No"})
         EXPECT_NE(file.find(line), std::string::npos) << line << " in\n" << file;
     EXPECT_EQ(file.find('\xB0'), std::string::npos);
 
@@ -195,7 +195,8 @@ TEST_F(Conditions, DegreeSignFollowsTheLanguage) {
     Text::LoadText(empty, 81);
     EXPECT_EQ(ObserverDisplayText(0), "2\xDF");
     Text::LoadText(empty, 86);
-    EXPECT_EQ(ObserverDisplayText(1), "10\xA1" "C");
+    EXPECT_EQ(ObserverDisplayText(1), "10\xA1"
+                                      "C");
     EXPECT_EQ(GetConditionOutputTexts(MeasurementConditions(1, 1, 2, 65, 1)).observer, "10");
 }
 

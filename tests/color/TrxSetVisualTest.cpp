@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ColorTexts.h"
-#include "tests/support/TestSupport.h"
 #include "color/TrxSetVisual.h"
 #include "platform/Config.h"
 #include "platform/Responder.h"
 #include "platform/Window.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -130,10 +130,9 @@ TEST_F(ConditionsBlock, ReadOnlyViewShowsTheSameValuesDisabled) {
     EXPECT_TRUE(block.IsReadOnlyMode());
     EXPECT_EQ(block.IlluminationList().GetSelectEntry(), "D50");
     EXPECT_EQ(block.FilterList().GetSelectEntry(), "D8e");
-    for (Window* control :
-         std::initializer_list<Window*>{&block.IlluminationList(), &block.DxxField(),
-                                        &block.ObserverList(), &block.DensityList(),
-                                        &block.WhiteBaseList(), &block.FilterList()})
+    for (Window* control : std::initializer_list<Window*>{
+             &block.IlluminationList(), &block.DxxField(), &block.ObserverList(),
+             &block.DensityList(), &block.WhiteBaseList(), &block.FilterList()})
         EXPECT_FALSE(control->IsEnabled());
 
     block.SetConditions(MeasurementConditions(9, 0, 0, 65, 0, 1));
