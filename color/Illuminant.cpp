@@ -38,7 +38,8 @@ IlluminantSpectrum::IlluminantSpectrum(int code, std::int16_t dxxTemperature)
         power = Spectrum(cie::IlluminantD50);
         break;
     default:
-        if (code >= IlluminantDxxFirst && code <= IlluminantDxxLast)
+        // A Dxx number of 0 or less names no temperature (and would divide by zero).
+        if (code >= IlluminantDxxFirst && code <= IlluminantDxxLast && dxxTemperature > 0)
             power = DaylightSpectrum(DaylightTemperature(dxxTemperature));
         else if (code >= IlluminantF1 && code <= IlluminantF12)
             power = Spectrum(cie::Fluorescent[code - IlluminantF1]);

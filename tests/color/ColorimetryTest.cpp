@@ -81,6 +81,8 @@ TEST(SpectralTables, CodesWithoutDataGiveZeros) {
         const IlluminantSpectrum illuminant(code, 65);
         EXPECT_EQ(illuminant.Power().GetSum(), 0.0f) << code;
     }
+    EXPECT_EQ(IlluminantSpectrum(IlluminantDxxFirst, 0).Power().GetSum(), 0.0f);
+    EXPECT_EQ(IlluminantSpectrum(IlluminantDxxFirst, -5).Power().GetSum(), 0.0f);
     const ObserverTable custom(2);
     EXPECT_FALSE(ObserverTable::IsSupported(2));
     EXPECT_EQ(custom.X().GetSum() + custom.Y().GetSum() + custom.Z().GetSum(), 0.0f);
