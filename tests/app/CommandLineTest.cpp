@@ -1,0 +1,49 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+struct Case {
+    std::vector<const char*> words; // after the program file
+    bool developmentVersion;
+    std::string settingsFile;
+    bool noLogo;
+    int languageCode;
+};
+
+TEST(CommandLine, Table) {
+    const std::vector<Case> cases = {
+        {{}, false, "", false, 0},
+        {{"-S"}, false, "", true, 0},
+        {{"-s"}, false, "", true, 0},
+        {{"/E"}, true, "", false, 0},
+        {{"/e"}, false, "/e", false, 0},
+        {{"-o", "/tmp/a.ini"}, false, "/tmp/a.ini", false, 0},
+        {{"/tmp/a.ini"}, false, "/tmp/a.ini", false, 0},
+        {{"a.ini", "b.ini"}, false, "b.ini", false, 0},
+        {{"-o"}, false, "", false, 0},
+        {{"-LNG", "49"}, false, "", false, 49},
+        {{"-lng", "81", "x.ini"}, false, "x.ini", false, 81},
+        {{"-LNG", "0"}, false, "", false, 0},
+        {{"-LNG", "de"}, false, "de", false, 0},
+        {{"-S", "-o", "t.ini", "/E", "-LNG", "49"}, true, "t.ini", true, 49},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"/opt/t/bin/Tarvolin"};
+        argv.insert(argv.end(), c.words.begin(), c.words.end());
+        const int argc = static_cast<int>(argv.size());
+        MainArguments main = ScanMainArguments(argc, argv.data());
+        FrameworkArguments framework = ScanFrameworkArguments(argc, argv.data());
+        std::string line;
+        for (const char* w : c.words)
+            line += std::string(w) + " ";
+        EXPECT_EQ(main.developmentVersion, c.developmentVersion) << line;
+        EXPECT_EQ(main.settingsFile, c.settingsFile) << line;
+        EXPECT_EQ(framework.noLogo, c.noLogo) << line;
+        EXPECT_EQ(framework.languageCode, c.languageCode) << line;
+    }
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#include "app/LanguageSelector.h"
+#include "app/MyApp.h"
+#include "platform/Config.h"
+#include "platform/Menu.h"
+#include "platform/ProgramSettings.h"
+#include "platform/Responder.h"
+#include "tests/support/TestSupport.h"
+#include "text/Text.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A runtime tree in a temporary folder: bin/ for the program, LNG/ with the shipped texts.
+class Framework : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir.File("bin"));
+        fs::copy(TARVOLIN_SOURCE_DIR "/lng", dir.File("LNG"));
+        fs::remove(dir.File("LNG/CMakeLists.txt"));
+        setenv("LANG", "de_DE.UTF-8", 1);
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+    }
+    void TearDown() override { app.ExitFramework(); }
+
+    void Init(std::vector<const char*> words) {
+        argv = {program.c_str()};
+        argv.insert(argv.end(), words.begin(), words.end());
+        app.InitFramework(static_cast<int>(argv.size()), argv.data(), "TRVL");
+    }
+
+    TempDir dir;
+    std::string program = dir.File("bin/Tarvolin");
+    std::vector<const char*> argv;
+    MyApp app;
+    ScriptedResponder responder;
+};
+
+TEST_F(Framework, FoldersFollowTheProgramFile) {
+    Init({"-S"});
+    EXPECT_EQ(KORVATApp::GetProgramDir(), dir.File("bin"));
+    EXPECT_EQ(KORVATApp::GetLanguageDir(), dir.File("LNG"));
+    EXPECT_EQ(KORVATApp::GetDocDir(), dir.File("DOC"));
+    EXPECT_EQ(app.GetSettingsFileName(), dir.File("bin/Tarvolin.ini"));
+}
+
+TEST_F(Framework, MissingSettingsFileGivesTheDefaultsAndTheFirstWriteCreatesIt) {
+    Init({"-S"});
+    EXPECT_EQ(KORVATApp::GetColorSystem(), 1);
+    EXPECT_EQ(KORVATApp::ReadSettingDefault("Settings", "DeviceClass", "0"), "0");
+    EXPECT_EQ(KORVATApp::ReadSetting("Settings", "Port"), "");
+    EXPECT_EQ(KORVATApp::ReadMeanCount(), 1);
+    // The detected language was written, which created the file.
+    EXPECT_EQ(KORVATApp::GetLanguageSelector()->GetCurrent(), 1);
+    EXPECT_EQ(ReadFile(dir.File("bin/Tarvolin.ini")), "[Settings]\nlanguage=1\n");
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+TEST_F(Framework, PresentButEmptyValueGivesTheDefault) {
+    WriteFile(dir.File("bin/Tarvolin.ini"), "[TRX]\r\nMEAN=\r\n[Settings]\r\nColorSystem=4\r\n");
+    Init({"-S"});
+    EXPECT_EQ(KORVATApp::ReadMeanCount(), 1);
+    EXPECT_EQ(KORVATApp::GetColorSystem(), 4);
+    KORVATApp::WriteMeanCount(5);
+    EXPECT_EQ(KORVATApp::ReadMeanCount(), 5);
+}
+
+TEST_F(Framework, LanguageSwitchStoresTheLanguageBeforeTextsLoad) {
+    WriteFile(dir.File("bin/Tarvolin.ini"), "[Settings]\r\nlanguage=0\r\n");
+    Init({"-LNG", "49", "-S"});
+    EXPECT_EQ(KORVATApp::GetLanguageSelector()->GetCountryCode(), 49);
+    app.LoadTextGroup("TRVL");
+    EXPECT_EQ(TextSegment("SharedMenuBar")[2], "&Einstellungen");
+}
+
+TEST_F(Framework, MenusAreBuiltFromTheTextGroups) {
+    Init({"-S"});
+    app.LoadTextGroup("TRVL");
+    app.BuildMenus();
+    MenuBar* bar = app.GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetItemCount(), 3);
+    EXPECT_EQ(bar->GetItemText(100), "&Datei");
+    EXPECT_EQ(bar->GetItemText(200), "&Einstellungen");
+    EXPECT_EQ(bar->GetItemText(300), "&Hilfe");
+    EXPECT_EQ(bar->GetPopupMenu(100)->GetItemText(2), "&Beenden");
+    PopupMenu* settings = bar->GetPopupMenu(200);
+    EXPECT_EQ(settings->GetItemCount(), 3);
+    EXPECT_EQ(settings->GetItemText(3), "&Schnittstelle und Ger\xE4t...");
+    EXPECT_EQ(bar->GetPopupMenu(300)->GetItemText(1), "&\xDC" "ber Tarvolin...");
+    app.DestroyMenus();
+}
+
+} // namespace
