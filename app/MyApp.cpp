@@ -19,6 +19,7 @@ std::string MyApp::GetSettingsFileName() {
 }
 
 void MyApp::Main(int argc, char** argv) {
+    SetAppName(GetProductName());
     Wait(true);
     const MainArguments args = ScanMainArguments(argc, argv);
     settingsFileName = args.settingsFile;

@@ -137,6 +137,11 @@ void Application::ChangeAppFont(const Font& font) {
     QApplication::setFont(qfont);
 }
 
+void Application::SetAppName(const std::string& name) {
+    QApplication::setApplicationName(ToQString(name));
+    QApplication::setApplicationDisplayName(ToQString(name));
+}
+
 void Application::ChangeHelp(Help* newHelp) { help = newHelp; }
 
 void Application::ChangeAppInternational(const International& intl) { *international = intl; }

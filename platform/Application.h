@@ -47,6 +47,8 @@ public:
     Help* GetHelp() const { return help; }
     void EnableHelp(int mode) { helpMode = mode; }
     void EnableSVLook(bool) {}
+    // The name that titles boxes without a title of their own.
+    void SetAppName(const std::string& name);
     void ChangeAppInternational(const International& intl);
     const International& GetAppInternational() const;
 
