@@ -19,23 +19,21 @@ void NamingService::LoadAdditionalPluginLibrary(const SmartPointer<File>& file) 
         throw Exception("Cannot load plug-in library " + path.StdString() + ": " +
                         (reason ? reason : "unknown reason"));
     }
-    {
-        std::lock_guard lock(mutex);
-        if (libraries.count(library)) {
-            // Already registered; give back the extra reference that dlopen just took.
-            dlclose(library);
-            return;
-        }
-    }
     using Entry = void (*)(NamingService&);
     auto entry = reinterpret_cast<Entry>(dlsym(library, KTI_PLUGIN_ENTRY_NAME));
     if (!entry) {
         dlclose(library);
         throw Exception("Not a plug-in library: " + path.StdString());
     }
+    {
+        std::lock_guard lock(mutex);
+        // dlopen of a loaded library only counts up; keep one reference per library.
+        if (!libraries.insert(library).second)
+            dlclose(library);
+    }
+    // Registering again restores the library's components should another plug-in have
+    // registered one of the same name in between.
     entry(*this);
-    std::lock_guard lock(mutex);
-    libraries.insert(library);
 }
 
 void NamingService::Register(const String& name, Factory factory) {

@@ -21,9 +21,9 @@ public:
 
     static NamingService& Instance();
 
-    // Loads the shared library named by file and lets it register its components. Loading the
-    // same library again registers nothing twice. Throws Exception when the library cannot be
-    // loaded or is no plug-in of this library.
+    // Loads the shared library named by file and lets it register its components; loading it
+    // again registers them afresh. Throws Exception when the library cannot be loaded or is no
+    // plug-in of this library.
     void LoadAdditionalPluginLibrary(const SmartPointer<File>& file);
 
     // Registers a component under name, replacing an earlier one of that name.

@@ -165,10 +165,12 @@ bool OrbLink::SetMeasureConditions(const OrbInterfaceString& conditions) {
     }
 }
 
+// Without a reflectance interface the mode flag alone is no usable reflectance mode, so that
+// case reports false like every other operation of an unbound instrument.
 bool OrbLink::SetReflectance() {
     if (!reflectance.IsNull())
         reflectanceMode = true;
-    return reflectanceMode;
+    return reflectanceMode && !reflectance.IsNull();
 }
 
 bool OrbLink::SetEmission() {
