@@ -1,0 +1,94 @@
+#include "app/KeyOutput.h"
+
+#include "app/SettingsKeys.h"
+#include "platform/Application.h"
+#include "platform/Config.h"
+#include "platform/Keyboard.h"
+#include "platform/ProgramSettings.h"
+#include "platform/Tick.h"
+
+#include <memory>
+
+namespace {
+
+constexpr const char* KeyDelayKey = "KeyDelay";
+
+int burstDepth = 0;
+unsigned long keyDelayMs = 0;
+std::unique_ptr<KeyboardBurst> keyboardBurst;
+
+// Lets the target application receive each event before the next one; with a key delay set,
+// also gives slow targets that long.
+void AfterKeyEvent() {
+    Application::Reschedule();
+    if (keyDelayMs > 0)
+        WaitMilliseconds(keyDelayMs);
+}
+
+void SendAndSettle(unsigned char virtualKey, bool keyUp) {
+    SendKeyEvent(virtualKey, keyUp);
+    AfterKeyEvent();
+}
+
+} // namespace
+
+KeyOutputBurst::KeyOutputBurst() {
+    if (burstDepth++ > 0)
+        return;
+    long delay = TextToLong(ReadProgramSettingDefault(SettingsKeys::Settings, KeyDelayKey, "0"));
+    keyDelayMs = delay > 0 ? static_cast<unsigned long>(delay) : 0;
+    keyboardBurst = std::make_unique<KeyboardBurst>();
+}
+
+KeyOutputBurst::~KeyOutputBurst() {
+    if (--burstDepth == 0)
+        keyboardBurst.reset();
+}
+
+void SendKeyEvent(unsigned char virtualKey, bool keyUp) {
+    GetKeyboard().KeyEvent(virtualKey, keyUp);
+}
+
+void TypeKey(unsigned short keyCode) {
+    KeyOutputBurst burst;
+    if (IsOwnWindowActive())
+        return;
+    KeyboardBackend& keyboard = GetKeyboard();
+    if (keyboard.IsCapsLockOn()) {
+        SendAndSettle(VK::Capital, false);
+        SendAndSettle(VK::Capital, true);
+    }
+    const int shiftState = keyCode >> 8;
+    const unsigned char virtualKey = keyCode & 0xFF;
+    const bool shift = shiftState == 1 || shiftState == 7;
+    const bool control = shiftState == 2 || shiftState == 6 || shiftState == 7;
+    const bool alt = shiftState == 6 || shiftState == 7;
+    if (shift)
+        SendAndSettle(VK::Shift, false);
+    if (control)
+        SendAndSettle(VK::Control, false);
+    if (alt)
+        SendAndSettle(VK::Menu, false);
+    SendAndSettle(virtualKey, false);
+    SendAndSettle(virtualKey, true);
+    if (alt)
+        SendAndSettle(VK::Menu, true);
+    if (control)
+        SendAndSettle(VK::Control, true);
+    if (shift)
+        SendAndSettle(VK::Shift, true);
+}
+
+void TypeChar(char character) {
+    KeyOutputBurst burst;
+    // Sign-extended: a character the layout cannot type (-1) becomes the key code 0xFFFF.
+    TypeKey(static_cast<unsigned short>(GetKeyboard().ScanChar(static_cast<unsigned char>(character))));
+}
+
+void TypeText(const std::string& text) {
+    if (text.empty())
+        return;
+    KeyOutputBurst burst;
+    for (char character : text)
+        TypeChar(character);
+}

@@ -1,0 +1,132 @@
+#include "platform/Keyboard.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Types nothing: the system has no way to synthesize keys.
+class NoKeyboard final : public KeyboardBackend {
+public:
+    void KeyEvent(unsigned char, bool) override {}
+    short ScanChar(unsigned char) override { return -1; }
+    bool IsCapsLockOn() override { return false; }
+};
+
+KeyboardBackend* installedBackend = nullptr;
+int burstDepth = 0;
+
+KeyboardBackend& SystemKeyboard() {
+    static std::unique_ptr<KeyboardBackend> system = CreateSystemKeyboard();
+    return *system;
+}
+
+} // namespace
+
+KeyboardBackend& GetKeyboard() {
+    return installedBackend ? *installedBackend : SystemKeyboard();
+}
+
+void SetKeyboardBackend(KeyboardBackend* backend) {
+    installedBackend = backend;
+}
+
+std::unique_ptr<KeyboardBackend> CreateSystemKeyboard() {
+    std::string whyNot;
+    if (auto keyboard = OpenXTestKeyboard(nullptr, &whyNot))
+        return keyboard;
+    std::fprintf(stderr, "Tarvolin: %s; no keystrokes will be typed.\n", whyNot.c_str());
+    return std::make_unique<NoKeyboard>();
+}
+
+bool IsOwnWindowActive() {
+    if (!QGuiApplication::instance())
+        return false;
+    // A hidden window may stay the focus window until another one takes the focus.
+    if (QWindow* focus = QGuiApplication::focusWindow(); focus && focus->isVisible())
+        return true;
+    // The toolkit learns of a change of activation late; the server knows where the focus is.
+    const std::vector<unsigned long> chain = GetKeyboard().FocusChain();
+    if (chain.empty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    for (QWindow* window : QGuiApplication::allWindows()) {
+        if (window->handle() && window->isVisible() &&
+            std::find(chain.begin(), chain.end(), window->winId()) != chain.end())
+            return true;
+    }
+    return false;
+}
+
+KeyboardBurst::KeyboardBurst() {
+    if (burstDepth++ == 0)
+        GetKeyboard().BeginBurst();
+}
+
+KeyboardBurst::~KeyboardBurst() {
+    if (--burstDepth == 0)
+        GetKeyboard().EndBurst();
+}
+
+bool ScanControlChar(unsigned char character, short& keyCode) {
+    if (character >= 32 && character != 127)
+        return false;
+    switch (character) {
+    case 8:
+        keyCode = VK::Back;
+        break;
+    case 9:
+        keyCode = VK::Tab;
+        break;
+    case 10:
+        keyCode = (KEYSTATE_CTRL << 8) | VK::Return;
+        break;
+    case 13:
+        keyCode = VK::Return;
+        break;
+    case 27:
+        keyCode = VK::Escape;
+        break;
+    default:
+        keyCode = character >= 1 && character <= 26 ? (KEYSTATE_CTRL << 8) | ('A' + character - 1) : -1;
+        break;
+    }
+    return true;
+}
+
+void RecordingKeyboard::KeyEvent(unsigned char virtualKey, bool keyUp) {
+    events.push_back({virtualKey, keyUp});
+    if (virtualKey == VK::Capital && !keyUp)
+        capsLock = !capsLock;
+}
+
+short RecordingKeyboard::ScanChar(unsigned char character) {
+    if (auto found = scans.find(character); found != scans.end())
+        return found->second;
+    short keyCode;
+    if (ScanControlChar(character, keyCode))
+        return keyCode;
+    if (character >= 'a' && character <= 'z')
+        return character - 'a' + 'A';
+    if (character >= 'A' && character <= 'Z')
+        return (KEYSTATE_SHIFT << 8) | character;
+    if (character == ' ' || (character >= '0' && character <= '9'))
+        return character;
+    // The other printable characters of the US layout: each key's plain and shifted character.
+    static const char plain[] = "`-=[]\\;',./";
+    static const char shifted[] = "~_+{}|:\"<>?";
+    static const unsigned char oemKeys[] = {0xC0, 0xBD, 0xBB, 0xDB, 0xDD, 0xDC,
+                                            0xBA, 0xDE, 0xBC, 0xBE, 0xBF};
+    static const char shiftedDigits[] = ")!@#$%^&*(";
+    if (character > 127)
+        return -1;
+    if (const char* p = std::strchr(plain, character))
+        return oemKeys[p - plain];
+    if (const char* p = std::strchr(shifted, character))
+        return (KEYSTATE_SHIFT << 8) | oemKeys[p - shifted];
+    if (const char* p = std::strchr(shiftedDigits, character))
+        return (KEYSTATE_SHIFT << 8) | ('0' + (p - shiftedDigits));
+    return -1;
+}

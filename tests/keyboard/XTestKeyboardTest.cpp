@@ -1,0 +1,209 @@
+#include "app/KeyOutput.h"
+#include "app/OutputSeparator.h"
+#include "platform/CodePage.h"
+#include "platform/Keyboard.h"
+#include "tests/keyboard/XTestEnvironment.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Lets the loop run (the keyboard's timers, our windows) for the given time.
+void RunEvents(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
+std::string RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return process.readAllStandardOutput().toStdString();
+}
+
+class XKeyboard : public testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() {
+        if (TestServer() && TestServer()->Ok())
+            keyboard = OpenXTestKeyboard(nullptr, nullptr);
+        SetKeyboardBackend(keyboard.get());
+    }
+    static void TearDownTestSuite() {
+        SetKeyboardBackend(nullptr);
+        keyboard.reset();
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(TestServer() && TestServer()->Ok()) << "Xvfb did not start";
+        ASSERT_TRUE(keyboard) << "no XTest keyboard on " << TestServer()->Display();
+        display = QString::fromStdString(TestServer()->Display());
+        ASSERT_EQ(QProcess::execute("setxkbmap", {"-display", display, GetParam()}), 0);
+        StartReceiver();
+    }
+    void TearDown() override {
+        receiver.kill();
+        receiver.waitForFinished();
+    }
+
+    void StartReceiver() {
+        receiver.start(KEY_RECEIVER, {QString::fromStdString(log)});
+        QElapsedTimer timer;
+        timer.start();
+        while (ReadFile(log + ".ready").empty() && timer.elapsed() < 10000)
+            QThread::msleep(5);
+        receiverWindow = ReadFile(log + ".ready");
+        ASSERT_FALSE(receiverWindow.empty()) << "the receiver did not come up";
+    }
+
+    // What the receiver logged once it has at least the given bytes (or after 10 s), with a
+    // moment more so that surplus keys show too.
+    std::string Received(std::size_t bytes) {
+        QElapsedTimer timer;
+        timer.start();
+        while (ReadFile(log).size() < bytes && timer.elapsed() < 10000)
+            RunEvents(5);
+        RunEvents(100);
+        return ReadFile(log);
+    }
+
+    std::string CapsLock() { return ReadFile(log + ".caps"); }
+
+    static inline std::unique_ptr<KeyboardBackend> keyboard;
+    TempDir dir;
+    std::string log = dir.File("received");
+    QProcess receiver;
+    std::string receiverWindow;
+    QString display;
+};
+
+// Printable ASCII and the windows-1252 characters that values and texts use.
+std::string CharacterSet() {
+    std::string text;
+    for (char c = 0x20; c < 0x7F; ++c)
+        text += c;
+    return text + "\xB0\xE4\xF6\xFC\xC4\xD6\xDC\xDF\xE9\xE8\xE0\xB1\xB5\xA7\x80";
+}
+
+TEST_P(XKeyboard, EveryCharacterArrivesExactly) {
+    const std::string text = CharacterSet();
+    const std::string expected = CodePageToUtf8(text);
+    TypeText(text);
+    // Again at once: the spare keycodes of the first text are still bound.
+    TypeText(text);
+    EXPECT_EQ(Received(2 * expected.size()), expected + expected);
+}
+
+TEST_P(XKeyboard, EnterTabAndCursorKeysArrive) {
+    TypeText("a\tb\r");
+    for (unsigned char key : {VK::Left, VK::Up, VK::Right, VK::Down, VK::Home})
+        TypeKey(key);
+    OutputSeparator separator("Probe", false);
+    SetSeparatorKeyCount(2);
+    separator.SetCode(OutputSeparator::BackLeftThenDown);
+    separator.Emit();
+    const std::string expected = "a\tb\n<Left><Up><Right><Down><Home><Left><Left><Down>";
+    EXPECT_EQ(Received(expected.size()), expected);
+}
+
+TEST_P(XKeyboard, CapsLockIsSwitchedOffBeforeTyping) {
+    RunTool("xdotool", {"key", "Caps_Lock"});
+    QElapsedTimer timer;
+    timer.start();
+    while (CapsLock() != "1" && timer.elapsed() < 5000)
+        QThread::msleep(5);
+    ASSERT_EQ(CapsLock(), "1");
+    TypeText("A");
+    TypeText("a");
+    EXPECT_EQ(Received(2), "Aa");
+    EXPECT_EQ(CapsLock(), "0");
+}
+
+TEST_P(XKeyboard, SpareKeycodesAreRestoredAfterTheText) {
+    const QStringList dump = {"-xkb", display, "-"};
+    const std::string before = RunTool("xkbcomp", dump);
+    ASSERT_FALSE(before.empty());
+    // Characters that neither layout has: they need spare keycodes.
+    TypeText("\xE9\xB1");
+    EXPECT_EQ(Received(4), "\xC3\xA9\xC2\xB1");
+    EXPECT_NE(RunTool("xkbcomp", dump), before);
+    RunEvents(1500);
+    EXPECT_EQ(RunTool("xkbcomp", dump), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, XKeyboard, testing::Values("us", "de"));
+
+// Shows the widget, gives it the focus and waits until the toolkit reports it active.
+bool Activate(QWidget& widget) {
+    widget.show();
+    widget.activateWindow();
+    QElapsedTimer timer;
+    timer.start();
+    while (QGuiApplication::focusWindow() != widget.windowHandle() && timer.elapsed() < 3000)
+        RunEvents(10);
+    return QGuiApplication::focusWindow() == widget.windowHandle();
+}
+
+using OwnWindows = XKeyboard;
+
+TEST_P(OwnWindows, NothingArrivesWhileOneOfOurWindowsIsActive) {
+    QLineEdit main;
+    main.resize(300, 40);
+    ASSERT_TRUE(Activate(main));
+    TypeText("abc");
+    RunEvents(200);
+    EXPECT_EQ(main.text().toStdString(), "");
+
+    QMessageBox box(QMessageBox::Information, "Box", "Text", QMessageBox::Ok, &main);
+    ASSERT_TRUE(Activate(box));
+    TypeText("abc");
+    RunEvents(200);
+    box.hide();
+    main.hide();
+    EXPECT_EQ(main.text().toStdString(), "");
+    EXPECT_EQ(ReadFile(log), "");
+
+    // With the focus back in the receiver the same keys arrive.
+    RunTool("xdotool", {"windowfocus", "--sync", QString::fromStdString(receiverWindow)});
+    QElapsedTimer timer;
+    timer.start();
+    while (QGuiApplication::focusWindow() && timer.elapsed() < 3000)
+        RunEvents(10);
+    TypeText("abc");
+    EXPECT_EQ(Received(3), "abc");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, OwnWindows, testing::Values("us"));
+
+TEST(NoXTest, SaidOnceOnStandardErrorAndNothingIsTyped) {
+    XvfbServer plain({"-extension", "XTEST"});
+    ASSERT_TRUE(plain.Ok());
+    std::string whyNot;
+    EXPECT_EQ(OpenXTestKeyboard(plain.Display().c_str(), &whyNot), nullptr);
+    EXPECT_NE(whyNot.find("XTest"), std::string::npos) << whyNot;
+
+    testing::internal::CaptureStderr();
+    std::unique_ptr<KeyboardBackend> system = CreateSystemKeyboard();
+    SetKeyboardBackend(system.get());
+    TypeText("abc");
+    TypeKey(VK::Home);
+    SetKeyboardBackend(nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("has no XTest extension"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
+} // namespace
