@@ -5,7 +5,9 @@
 
 namespace kti {
 
-SmartPointer<File> File::NewInstance(const String& path) { return MakeSmartPointer<File>(path); }
+SmartPointer<File> File::NewInstance(const String& path) {
+    return MakeSmartPointer<File>(path);
+}
 
 bool File::Exists() const {
     std::error_code error;

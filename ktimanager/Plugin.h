@@ -6,4 +6,5 @@
 
 #define KTI_PLUGIN_ENTRY_NAME "KTIRegisterComponents"
 
-extern "C" __attribute__((visibility("default"))) void KTIRegisterComponents(kti::NamingService& naming);
+extern "C" __attribute__((visibility("default"))) void
+KTIRegisterComponents(kti::NamingService& naming);

@@ -20,8 +20,8 @@ public:
 
     // A pointer to a derived type converts to a pointer to its base.
     template <class U>
-        requires std::convertible_to<U*, T*>
-    SmartPointer(const SmartPointer<U>& other) : object(other.Shared()) {}
+    requires std::convertible_to<U*, T*> SmartPointer(const SmartPointer<U>& other)
+        : object(other.Shared()) {}
 
     T* operator->() const { return &Checked(); }
     T& operator*() const { return Checked(); }

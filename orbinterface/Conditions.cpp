@@ -57,18 +57,30 @@ void ApplyConditions(const OrbInterfaceString& list, kti::KTMeasureConditions& c
 
 kti::String ColorSpaceOfCode(unsigned long code) {
     switch (code) {
-    case 0: return "CIExyY";
-    case 1: return "CIELab";
-    case 2: return "CIELCh";
-    case 3: return "CIELuv";
-    case 4: return "CIEXYZ";
-    case 5: return "RxRyRz";
-    case 6: return "HunterLab";
-    case 11: return "LABmg";
-    case 12: return "LCHmg";
-    case 13: return "CIELChuv";
-    case 99: return "RGB";
-    default: return kti::String();
+    case 0:
+        return "CIExyY";
+    case 1:
+        return "CIELab";
+    case 2:
+        return "CIELCh";
+    case 3:
+        return "CIELuv";
+    case 4:
+        return "CIEXYZ";
+    case 5:
+        return "RxRyRz";
+    case 6:
+        return "HunterLab";
+    case 11:
+        return "LABmg";
+    case 12:
+        return "LCHmg";
+    case 13:
+        return "CIELChuv";
+    case 99:
+        return "RGB";
+    default:
+        return kti::String();
     }
 }
 

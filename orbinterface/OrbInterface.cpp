@@ -101,8 +101,12 @@ bool OrbInterface::SetEmission() {
 
 // Absolute and relative values are the instrument's own business; the program's choice needs
 // no action here.
-bool OrbInterface::SetAbsolute() { return true; }
-bool OrbInterface::SetRelative() { return true; }
+bool OrbInterface::SetAbsolute() {
+    return true;
+}
+bool OrbInterface::SetRelative() {
+    return true;
+}
 
 bool OrbInterface::GetColorVector(const unsigned long& code, float* values) {
     return Guarded([&code, values](OrbLink& orb) { return orb.GetColorVector(code, values); });

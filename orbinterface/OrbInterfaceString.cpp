@@ -32,7 +32,9 @@ OrbInterfaceString& OrbInterfaceString::operator=(const OrbInterfaceString& othe
     return *this;
 }
 
-OrbInterfaceString::~OrbInterfaceString() { Free(); }
+OrbInterfaceString::~OrbInterfaceString() {
+    Free();
+}
 
 void OrbInterfaceString::CopyFrom(const OrbInterfaceString& other) {
     capacity = other.capacity;

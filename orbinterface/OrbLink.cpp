@@ -15,8 +15,8 @@ const char* const PluginPath = "/plugins/Orb.DLL";
 const char* const MeasurementKey = "MeasurementKey";
 constexpr int SpectrumSize = 36;
 
-template <class T> kti::SmartPointer<T> QueryInterface(kti::KTIInstrument& instrument,
-                                                       const char* name) {
+template <class T>
+kti::SmartPointer<T> QueryInterface(kti::KTIInstrument& instrument, const char* name) {
     return kti::InterfaceCast<T>(instrument.GetInterface(name));
 }
 
@@ -69,8 +69,8 @@ void OrbLink::Bind() {
     reflectance = QueryInterface<KTISpecPhotoMeterReflectance>(
         *instrument, InterfaceName::SpecPhotoMeterReflectance);
     buttons = QueryInterface<KTIInstrumentButtons>(*instrument, InterfaceName::InstrumentButtons);
-    emission =
-        QueryInterface<KTISpecPhotoMeterEmission>(*instrument, InterfaceName::SpecPhotoMeterEmission);
+    emission = QueryInterface<KTISpecPhotoMeterEmission>(*instrument,
+                                                         InterfaceName::SpecPhotoMeterEmission);
     tristReflectance = QueryInterface<KTITristPhotoMeterReflectance>(
         *instrument, InterfaceName::TristPhotoMeterReflectance);
     tristEmission = QueryInterface<KTITristPhotoMeterEmission>(
@@ -110,7 +110,8 @@ bool OrbLink::IsConnected() {
 bool OrbLink::NewMeasureValuesAvailable() {
     try {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const kti::Map<kti::String, kti::Anything> events = buttons->GetEvents(kti::List<kti::String>());
+        const kti::Map<kti::String, kti::Anything> events =
+            buttons->GetEvents(kti::List<kti::String>());
         newValues = events.Contains(MeasurementKey);
         if (newValues)
             Spectral()->Measure();

@@ -192,6 +192,7 @@ private:
 } // namespace petrel
 
 extern "C" void KTIRegisterComponents(kti::NamingService& naming) {
-    naming.Register("Petrel", [] { return kti::SmartPointer<kti::Component>(
-                                       kti::MakeSmartPointer<petrel::Instrument>()); });
+    naming.Register("Petrel", [] {
+        return kti::SmartPointer<kti::Component>(kti::MakeSmartPointer<petrel::Instrument>());
+    });
 }

@@ -36,9 +36,12 @@ Setup Setup::FromEnvironment() {
             setup.interfaces.insert(name);
     } else {
         using namespace kti::InterfaceName;
-        setup.interfaces = {SpecPhotoMeterReflectance,  InstrumentButtons,
-                            SpecPhotoMeterEmission,     TristPhotoMeterReflectance,
-                            TristPhotoMeterEmission,    DensityReflectance,
+        setup.interfaces = {SpecPhotoMeterReflectance,
+                            InstrumentButtons,
+                            SpecPhotoMeterEmission,
+                            TristPhotoMeterReflectance,
+                            TristPhotoMeterEmission,
+                            DensityReflectance,
                             InstrumentInfo};
     }
 

@@ -109,8 +109,9 @@ TEST(KtiNamingService, RefusesWhatIsNoPlugin) {
                   naming.LoadAdditionalPluginLibrary(File::NewInstance("/nonexistent/Orb.DLL"));
               }).find("Cannot load plug-in library"),
               std::string::npos);
-    EXPECT_EQ(ErrorText([&] { naming.LoadAdditionalPluginLibrary(File::NewInstance(NOT_A_PLUGIN)); }),
-              std::string("Not a plug-in library: ") + NOT_A_PLUGIN);
+    EXPECT_EQ(
+        ErrorText([&] { naming.LoadAdditionalPluginLibrary(File::NewInstance(NOT_A_PLUGIN)); }),
+        std::string("Not a plug-in library: ") + NOT_A_PLUGIN);
     EXPECT_EQ(ErrorText([&] { naming.LoadAdditionalPluginLibrary(SmartPointer<File>()); }),
               "Failed to access to nullpointer.");
 }

@@ -70,14 +70,16 @@ TEST(OrbConditions, WritingJoinsTheDaylightTemperatureAndKeepsAnEmptyFilter) {
         kti::KTMeasureConditions conditions;
         conditions.SetMeasureCondition("Physical.Filter", "No");
         conditions.SetMeasureCondition("Colorimetric.WhiteBase", "Absolute");
-        ApplyConditions(Slots({c.filter, c.whiteBase, c.illuminant, c.temperature, "TwoDegree", "DIN"}),
-                        conditions);
+        ApplyConditions(
+            Slots({c.filter, c.whiteBase, c.illuminant, c.temperature, "TwoDegree", "DIN"}),
+            conditions);
         EXPECT_EQ(conditions.GetMeasureCondition("Physical.Filter"), kti::String(c.filterWritten));
         EXPECT_EQ(conditions.GetMeasureCondition("Colorimetric.WhiteBase"),
                   kti::String(c.whiteBase));
         EXPECT_EQ(conditions.GetMeasureCondition("Colorimetric.Illumination"),
                   kti::String(c.illuminationWritten));
-        EXPECT_EQ(conditions.GetMeasureCondition("Colorimetric.Observer"), kti::String("TwoDegree"));
+        EXPECT_EQ(conditions.GetMeasureCondition("Colorimetric.Observer"),
+                  kti::String("TwoDegree"));
         EXPECT_EQ(conditions.GetMeasureCondition("Colorimetric.DensityStandard"),
                   kti::String("DIN"));
     }
@@ -91,9 +93,9 @@ TEST(OrbConditions, WritingJoinsTheDaylightTemperatureAndKeepsAnEmptyFilter) {
 
 TEST(OrbConditions, ColourSystemCodes) {
     const std::pair<unsigned long, const char*> codes[] = {
-        {0, "CIExyY"},   {1, "CIELab"},     {2, "CIELCh"},  {3, "CIELuv"}, {4, "CIEXYZ"},
-        {5, "RxRyRz"},   {6, "HunterLab"},  {7, ""},        {10, ""},      {11, "LABmg"},
-        {12, "LCHmg"},   {13, "CIELChuv"},  {14, ""},       {99, "RGB"},   {100, ""},
+        {0, "CIExyY"}, {1, "CIELab"},    {2, "CIELCh"}, {3, "CIELuv"}, {4, "CIEXYZ"},
+        {5, "RxRyRz"}, {6, "HunterLab"}, {7, ""},       {10, ""},      {11, "LABmg"},
+        {12, "LCHmg"}, {13, "CIELChuv"}, {14, ""},      {99, "RGB"},   {100, ""},
     };
     for (const auto& [code, space] : codes)
         EXPECT_EQ(ColorSpaceOfCode(code), kti::String(space)) << code;
@@ -109,7 +111,7 @@ TEST(OrbConditions, AutomaticFilterMatchesWithinTheTolerance) {
     EXPECT_EQ(AutomaticFilter(equal, 0.8f), kti::String("Black"));
 
     const std::pair<const char*, unsigned long> codes[] = {
-        {"Black", 0}, {"Cyan", 1}, {"Magenta", 2}, {"Yellow", 3},
+        {"Black", 0}, {"Cyan", 1}, {"Magenta", 2},   {"Yellow", 3},
         {"Max", 4},   {"Auto", 5}, {"Undefined", 0}, {"", 0},
     };
     for (const auto& [filter, code] : codes)

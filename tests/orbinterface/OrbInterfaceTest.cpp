@@ -123,7 +123,8 @@ TEST_F(Orb, ConditionsRoundTripThroughTheInstrument) {
 
     ASSERT_TRUE(orb->SetMeasureConditions(
         Conditions({"UVCut", "Paper", "Dxx", "5000", "TenDegree", "ANSIT"})));
-    ASSERT_TRUE(orb->SetMeasureConditions(Conditions({"", "Paper", "Dxx", "5000", "TenDegree", "ANSIT"})));
+    ASSERT_TRUE(
+        orb->SetMeasureConditions(Conditions({"", "Paper", "Dxx", "5000", "TenDegree", "ANSIT"})));
     OrbInterfaceString again;
     ASSERT_TRUE(orb->GetMeasureConditions(again));
     EXPECT_EQ(Texts(again),
@@ -159,7 +160,8 @@ TEST_F(Orb, ColourVectorFollowsCodeAndConditions) {
     EXPECT_EQ(untouched[2], 7.0f);
 
     // The illuminant set through the conditions reaches the colour values.
-    ASSERT_TRUE(orb->SetMeasureConditions(Conditions({"No", "Absolute", "A", "", "TwoDegree", "DIN"})));
+    ASSERT_TRUE(
+        orb->SetMeasureConditions(Conditions({"No", "Absolute", "A", "", "TwoDegree", "DIN"})));
     float labA[3];
     ASSERT_TRUE(orb->GetColorVector(1, labA));
     EXPECT_GT(std::fabs(labA[1] - lab[1]) + std::fabs(labA[2] - lab[2]), 3.0f);
@@ -186,7 +188,8 @@ TEST_F(Orb, DensityPicksTheFilterOfTheSample) {
 TEST_F(Orb, PaperMeasurementReplacesThePaper) {
     setenv("TARVOLIN_ORB_SAMPLES", "White,Grey,White", 1);
     OrbInterface* orb = Bind();
-    ASSERT_TRUE(orb->SetMeasureConditions(Conditions({"No", "Paper", "D65", "", "TwoDegree", "DIN"})));
+    ASSERT_TRUE(
+        orb->SetMeasureConditions(Conditions({"No", "Paper", "D65", "", "TwoDegree", "DIN"})));
     EXPECT_FALSE(orb->MeasurePaper()); // nothing measured yet
     EXPECT_FALSE(orb->IsPaperDefined());
 
@@ -222,7 +225,8 @@ TEST_F(Orb, EmissionModeAndItsDensities) {
     ASSERT_TRUE(orb->GetMeasureConditions(emission));
     EXPECT_STREQ(emission[2], "Emission");
     // A white base set in emission mode does not reach densities, which follow reflectance.
-    ASSERT_TRUE(orb->SetMeasureConditions(Conditions({"No", "Paper", "D65", "", "TwoDegree", "DIN"})));
+    ASSERT_TRUE(
+        orb->SetMeasureConditions(Conditions({"No", "Paper", "D65", "", "TwoDegree", "DIN"})));
 
     Measure(orb);
     float spectrum[36];
