@@ -44,8 +44,8 @@ public:
 };
 
 UserEventReceiver* Receiver() {
-    static UserEventReceiver* receiver = new UserEventReceiver;
-    return receiver;
+    static UserEventReceiver receiver;
+    return &receiver;
 }
 
 std::vector<QEventLoop*> runningLoops;
@@ -74,7 +74,8 @@ int Application::Start(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     *international = International::FromSystem();
     Main(argc, argv);
-    delete Receiver();
+    // The toolkit goes before static destruction begins, while everything it refers to lives.
+    ownedApplication.reset();
     return 0;
 }
 
