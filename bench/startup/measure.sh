@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Figures of the start-up: time from start to the main window shown and peak resident memory of
+# the staged program under Xvfb (median of several runs), and the parse time of a text file with
+# 10,000 entries. Usage: bench/startup/measure.sh [build dir]
+set -euo pipefail
+BUILD=${1:-build}
+STAGE=$BUILD/stage
+RUNS=${RUNS:-5}
+
+for n in $(seq 240 300); do
+    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then export DISPLAY=:$n; break; fi
+done
+Xvfb "$DISPLAY" -noreset -nolisten tcp >/dev/null 2>&1 &
+XVFB=$!
+TMP=$(mktemp -d)
+trap 'kill $XVFB 2>/dev/null; rm -rf "$TMP"' EXIT
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+times=() ; rss=()
+for run in $(seq "$RUNS"); do
+    rm -f "$TMP/t.ini"
+    start=$(date +%s%N)
+    "$STAGE/bin/Tarvolin" -S -o "$TMP/t.ini" 2>/dev/null &
+    pid=$!
+    xdotool search --sync --onlyvisible --name '^Korvatek Tarvolin' >/dev/null
+    end=$(date +%s%N)
+    times+=($(( (end - start) / 1000000 )))
+    sleep 0.5
+    rss+=($(awk '/VmHWM/ {print $2}' /proc/$pid/status))
+    kill $pid; wait $pid 2>/dev/null || true
+done
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+echo "start to main window shown: $(median "${times[@]}") ms (median of $RUNS: ${times[*]})"
+echo "peak resident memory:      $(median "${rss[@]}") KiB (median of $RUNS: ${rss[*]})"
+"$BUILD/bench/startup/text_parse_bench" --benchmark_min_time=0.5 2>/dev/null | grep -E 'Parse|Benchmark'
