@@ -22,7 +22,8 @@ for run in $(seq "$RUNS"); do
     start=$(date +%s%N)
     "$STAGE/bin/Tarvolin" -S -o "$TMP/t.ini" 2>/dev/null &
     pid=$!
-    xdotool search --sync --onlyvisible --name '^Korvatek Tarvolin' >/dev/null
+    # xdotool's own --sync polls only every half second
+    until xdotool search --onlyvisible --name '^Korvatek Tarvolin' >/dev/null 2>&1; do sleep 0.005; done
     end=$(date +%s%N)
     times+=($(( (end - start) / 1000000 )))
     sleep 0.5
