@@ -30,8 +30,8 @@ Setup Setup::FromEnvironment() {
     Setup setup;
     setup.attached = Variable("TARVOLIN_ORB_ATTACHED") != "0";
 
-    const std::string interfaces = Variable("TARVOLIN_ORB_INTERFACES");
-    if (std::getenv("TARVOLIN_ORB_INTERFACES")) {
+    // Set but empty means an instrument that offers no interface at all.
+    if (const char* interfaces = std::getenv("TARVOLIN_ORB_INTERFACES")) {
         for (const std::string& name : SplitAtCommas(interfaces))
             setup.interfaces.insert(name);
     } else {

@@ -34,9 +34,7 @@ protected:
 
     OrbInterface* Bind(const char* folder = ORB_FOLDER) {
         OrbInterface::Initialize(folder);
-        OrbInterface* orb = OrbInterface::Instance();
-        OrbInterface::Initialize(folder); // rebinds with the environment just set
-        return orb;
+        return OrbInterface::Instance(); // the instrument reads the environment just set
     }
 
     void Press() { WriteFile(keyFile, ""); }
