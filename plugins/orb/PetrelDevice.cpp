@@ -34,8 +34,15 @@ PetrelDevice::PetrelDevice(Setup setup)
       densityConditions(DefaultConditions("D65")), paper(36, 1.0f), setup(std::move(setup)),
       lastTimedPress(std::chrono::steady_clock::now()) {}
 
-void PetrelDevice::RequireAttached() const {
+bool PetrelDevice::IsAttached() const {
     if (!setup.attached)
+        return false;
+    std::error_code error;
+    return setup.unplugFile.empty() || !std::filesystem::exists(setup.unplugFile, error);
+}
+
+void PetrelDevice::RequireAttached() const {
+    if (!IsAttached())
         throw kti::Exception("Instrument not attached");
 }
 
@@ -66,7 +73,7 @@ void PetrelDevice::Calibrate() {
 }
 
 bool PetrelDevice::TakeKeyPress() {
-    if (!setup.attached)
+    if (!IsAttached())
         return false;
     if (!setup.keyFile.empty()) {
         std::error_code error;

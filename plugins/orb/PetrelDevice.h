@@ -17,7 +17,7 @@ public:
     explicit PetrelDevice(Setup setup);
 
     const Setup& GetSetup() const { return setup; }
-    bool IsAttached() const { return setup.attached; }
+    bool IsAttached() const;
 
     // Both throw when the instrument is not attached.
     void MeasureReflectance();

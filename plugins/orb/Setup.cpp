@@ -29,6 +29,7 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
 Setup Setup::FromEnvironment() {
     Setup setup;
     setup.attached = Variable("TARVOLIN_ORB_ATTACHED") != "0";
+    setup.unplugFile = Variable("TARVOLIN_ORB_UNPLUG_FILE");
 
     // Set but empty means an instrument that offers no interface at all.
     if (const char* interfaces = std::getenv("TARVOLIN_ORB_INTERFACES")) {

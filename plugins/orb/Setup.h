@@ -3,6 +3,8 @@
 // component is created (each time a user resolves it):
 //
 //   TARVOLIN_ORB_ATTACHED      "0" simulates an instrument that is not attached; default attached.
+//   TARVOLIN_ORB_UNPLUG_FILE   path: while this file exists the instrument counts as unplugged,
+//                              so a test or demo can pull the cable during a run.
 //   TARVOLIN_ORB_INTERFACES    comma-separated interface names offered; default all seven.
 //   TARVOLIN_ORB_SAMPLES       comma-separated built-in sample names, measured in turn; unknown
 //                              names are skipped; default White,Cyan,Magenta,Yellow,Black,Red,Grey.
@@ -18,6 +20,7 @@ namespace petrel {
 
 struct Setup {
     bool attached = true;
+    std::string unplugFile;
     std::set<std::string> interfaces;
     std::vector<std::string> samples;
     std::string keyFile;

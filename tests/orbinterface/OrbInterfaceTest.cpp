@@ -22,8 +22,9 @@ const char* const AllInterfaces =
 class Orb : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"TARVOLIN_ORB_ATTACHED", "TARVOLIN_ORB_INTERFACES",
-                                 "TARVOLIN_ORB_SAMPLES", "TARVOLIN_ORB_KEY_INTERVAL"})
+        for (const char* name :
+             {"TARVOLIN_ORB_ATTACHED", "TARVOLIN_ORB_INTERFACES", "TARVOLIN_ORB_SAMPLES",
+              "TARVOLIN_ORB_KEY_INTERVAL", "TARVOLIN_ORB_UNPLUG_FILE"})
             unsetenv(name);
         setenv("TARVOLIN_ORB_KEY_FILE", keyFile.c_str(), 1);
     }
@@ -110,6 +111,23 @@ TEST_F(Orb, KeyPressedOnATimer) {
     OrbInterface* orb = Bind();
     EXPECT_TRUE(orb->NewMeasureValuesAvailable());
     EXPECT_TRUE(orb->NewMeasureValuesAvailable());
+}
+
+TEST_F(Orb, UnpluggedDuringARun) {
+    const std::string unplug = folder.File("unplugged");
+    setenv("TARVOLIN_ORB_UNPLUG_FILE", unplug.c_str(), 1);
+    OrbInterface* orb = Bind();
+    EXPECT_TRUE(orb->IsConnected());
+
+    WriteFile(unplug, "");
+    EXPECT_FALSE(orb->IsConnected());
+    EXPECT_FALSE(orb->DoCalibrate());
+    Press();
+    EXPECT_FALSE(orb->NewMeasureValuesAvailable());
+
+    std::filesystem::remove(unplug);
+    EXPECT_TRUE(orb->IsConnected());
+    EXPECT_TRUE(orb->NewMeasureValuesAvailable()); // the press made while unplugged now counts
 }
 
 TEST_F(Orb, ConditionsRoundTripThroughTheInstrument) {
