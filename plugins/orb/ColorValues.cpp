@@ -81,7 +81,10 @@ Tristimulus WhiteOf(const WeightingTable& weights) {
     return {weights.Wx().GetSum() * scale, 100.0, weights.Wz().GetSum() * scale};
 }
 
+// A neutral colour has no hue; rounding noise in a and b must not invent one.
 double HueDegrees(double a, double b) {
+    if (std::hypot(a, b) < 1e-3)
+        return 0.0;
     const double h = std::atan2(b, a) * 180.0 / std::numbers::pi;
     return h < 0 ? h + 360.0 : h;
 }
