@@ -117,7 +117,20 @@ INSTANTIATE_TEST_SUITE_P(
                                result == 0x21 && after == 0x22 && word == 0x1234 &&
                                value == 2.5f && last == 7;
                     },
-                    ";58090102", ":77002122341200002040070100\r\n"}),
+                    ";58090102", ":77002122341200002040070100\r\n"},
+        CommandCase{"TableCommand00",
+                    [](TRXLib& lib) { return lib.TableCommand00(1, 0x1234, 0x10); },
+                    ";D0000134121000", ":D18000\r\n"},
+        CommandCase{"TableCommand05",
+                    [](TRXLib& lib) {
+                        std::uint16_t w1 = 0, w2 = 0;
+                        std::uint8_t last = 0;
+                        return lib.TableCommand05(2, w1, w2, last) && w1 == 100 && w2 == 200 &&
+                               last == 3;
+                    },
+                    ";D00502", ":D1810100006400C80003\r\n"},
+        CommandCase{"ChangeHandshake", [](TRXLib& lib) { return lib.ChangeHandshake(1); },
+                    ";D02101", ":D18000\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FramingTest, ANonZeroErrorWordFailsAndIsKept) {

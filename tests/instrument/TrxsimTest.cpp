@@ -270,4 +270,28 @@ TEST_F(TrxsimTest, InterfaceResetDuringIdentificationDoesNotNest) {
     EXPECT_TRUE(lib.PollNewMeasurement(status, number));
 }
 
+TEST_F(TrxsimTest, LumettaIsResetToItsInterfaceModeAndNeedsNoWakeUp) {
+    SimProcess sim(PortPath(0), {"--class", "2", "--name", "Lumetta", "--version", "500"});
+    TRXLib lib;
+    ASSERT_TRUE(lib.CheckPort(0));
+    EXPECT_TRUE(lib.IsaLumetta());
+    EXPECT_TRUE(Contains(sim.Commands(), ";5A010405"));
+    EXPECT_EQ(lib.WakeState(), 3);
+    EXPECT_EQ(lib.DeviceName(), "Lumetta           ");
+    std::uint8_t status, number;
+    ASSERT_TRUE(lib.PollNewMeasurement(status, number));
+    EXPECT_NE(sim.Log().back().find("9600 0 ;07"), std::string::npos) << sim.Log().back();
+}
+
+TEST_F(TrxsimTest, OnlyTheViseonTakesAFilterCommand) {
+    for (const char* cls : {"6", "0"}) {
+        SimProcess sim(PortPath(0), {"--class", cls, "--name", "Viseon"});
+        TRXLib lib;
+        ASSERT_TRUE(lib.CheckPort(0));
+        EXPECT_EQ(lib.SetFilter(2), std::string(cls) == "6") << cls;
+        EXPECT_EQ(Contains(sim.Commands(), ";B202"), std::string(cls) == "6") << cls;
+        EXPECT_EQ(lib.ReplyTimeout(), 6000);
+    }
+}
+
 } // namespace
