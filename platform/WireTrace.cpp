@@ -15,7 +15,13 @@ void TraceWire(const char* direction, const void* data, std::size_t length) {
     auto bytes = static_cast<const unsigned char*>(data);
     QString hex;
     QString text;
-    for (std::size_t i = 0; i < length; ++i) {
+    // The wake-up run of 0xFF bytes is shown as one count.
+    std::size_t i = 0;
+    while (i < length && bytes[i] == 0xFF)
+        ++i;
+    if (i > 0)
+        hex += QString::asprintf("FF*%zu ", i);
+    for (; i < length; ++i) {
         hex += QString::asprintf("%02X ", bytes[i]);
         text += (bytes[i] >= 0x20 && bytes[i] < 0x7F) ? QChar(bytes[i]) : QChar('.');
     }
