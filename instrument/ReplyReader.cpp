@@ -10,22 +10,29 @@ bool ReadReply(const ByteSource& next, bool pollReply, char* buffer, std::size_t
     if (capacity < 4)
         return false;
     buffer[0] = '\0';
+    std::size_t budget = MaxReceivedFactor * capacity;
+    auto read = [&](unsigned char& c) {
+        if (budget == 0)
+            return false;
+        --budget;
+        return next(c);
+    };
     unsigned char c;
     for (;;) {
         do {
-            if (!next(c))
+            if (!read(c))
                 return false;
         } while (c != ':');
 
         unsigned char code[2];
-        if (!next(code[0]))
+        if (!read(code[0]))
             return false;
         if (IsLineEnd(code[0])) {
             buffer[0] = static_cast<char>(code[0]);
             buffer[1] = '\0';
             return true; // ends the line; cannot decode
         }
-        if (!next(code[1]))
+        if (!read(code[1]))
             return false;
         // The instrument announces a new measurement by itself with a ":12" line; only the
         // reply to the poll ";07" may be such a line.
@@ -39,7 +46,7 @@ bool ReadReply(const ByteSource& next, bool pollReply, char* buffer, std::size_t
         if (IsLineEnd(code[1]))
             return true;
         for (;;) {
-            if (!next(c))
+            if (!read(c))
                 return false;
             if (c == ':')
                 length = 0;

@@ -100,5 +100,8 @@ int SerialPort::ReadLine(std::string& text, unsigned long timeoutMs, char termin
         text += static_cast<char>(c);
         if (c == static_cast<unsigned char>(terminator))
             return 0;
+        // Endless noise restarts the time-out with every character.
+        if (text.size() >= queueSize)
+            return 1;
     }
 }

@@ -40,7 +40,8 @@ public:
     // 0 when a character was read, 1 on time-out or error.
     int ReadByte(unsigned char& byte, unsigned long timeoutMs);
     // Characters up to and including the terminator, XON and XOFF left out: 0 when the
-    // terminator was read, 1 when a read failed (text then holds what arrived).
+    // terminator was read, 1 when a read failed or the line grew to the queue size without its
+    // terminator (text then holds what arrived).
     int ReadLine(std::string& text, unsigned long timeoutMs, char terminator);
 
     unsigned QueueSize() const { return queueSize; }

@@ -219,7 +219,7 @@ TEST_F(TrxsimTest, SearchPortsTriesThePreferredPortFirst) {
 }
 
 TEST_F(TrxsimTest, FaultyRepliesFailWithinTheTimeOutAndTheLinkRecovers) {
-    for (const char* fault : {"silence", "garbage", "cut", "lowercase", "long", "errorword"}) {
+    for (const char* fault : {"silence", "garbage", "cut", "lowercase", "long", "errorword", "noise"}) {
         SimProcess sim(PortPath(0), {"--fault", std::string(fault) + "@06", "--measurements", "1"});
         TRXLib lib;
         ASSERT_TRUE(lib.CheckPort(0)) << fault;

@@ -97,6 +97,19 @@ TEST(ReplyReader, RepliesLongerThanTheBufferFail) {
     EXPECT_LT(std::strlen(buffer), 16u);
 }
 
+TEST(ReplyReader, EndlessNoiseOrNoticesEndTheReception) {
+    for (std::string pattern : {std::string("x"), std::string(":120109\r\n")}) {
+        std::size_t position = 0;
+        ByteSource endless = [&](unsigned char& c) {
+            c = static_cast<unsigned char>(pattern[position++ % pattern.size()]);
+            return true;
+        };
+        char buffer[64];
+        EXPECT_FALSE(ReadReply(endless, false, buffer, sizeof buffer)) << pattern;
+        EXPECT_LE(position, MaxReceivedFactor * sizeof buffer);
+    }
+}
+
 // Arbitrary bytes either give a terminated reply inside the buffer or a failure, and decoding
 // never reads past the terminator (the sanitizer build catches what the assertions cannot).
 TEST(ReplyReader, ArbitraryBytesNeverOverrunTheBuffer) {

@@ -66,6 +66,7 @@ unsigned long RateOfCode(int code) {
 } // namespace
 
 std::string Instrument::Answer(const std::string& command) {
+    noisy = false;
     bool hasErrorWord = false;
     std::string reply = Reply(command, hasErrorWord);
     if (reply.empty())
@@ -195,6 +196,7 @@ std::string Instrument::Spoil(const std::string& code, std::string reply, bool h
             --fault.remaining;
         switch (fault.kind) {
         case Fault::Silence: return {};
+        case Fault::Noise: noisy = true; return {};
         case Fault::Garbage: return "\x01\x7Fzz::Q9\r\n";
         case Fault::Cut: return ":" + reply.substr(0, reply.size() / 2);
         case Fault::Long: return ":" + reply.substr(0, 2) + std::string(3000, '0') + "\r\n";

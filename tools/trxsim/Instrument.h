@@ -7,7 +7,7 @@
 #include <vector>
 
 struct Fault {
-    enum Kind { Silence, Garbage, Cut, LowerCase, Notice, ErrorWord, Long };
+    enum Kind { Silence, Garbage, Cut, LowerCase, Notice, ErrorWord, Long, Noise };
     Kind kind;
     std::string command; // two hex digits of the command code; empty for every command
     int remaining = -1;  // how many replies it spoils; -1 for all
@@ -56,6 +56,9 @@ public:
 
     // The answer to one command line (without the ";" and the line end), possibly empty.
     std::string Answer(const std::string& command);
+    // True after a command that the fault "noise" spoilt, until the next command: the line then
+    // carries an endless stream of noise instead of a reply.
+    bool Noisy() const { return noisy; }
 
 private:
     std::string Reply(const std::string& command, bool& hasErrorWord);
@@ -64,4 +67,5 @@ private:
 
     InstrumentSettings settings;
     int nextMeasurement = 1;
+    bool noisy = false;
 };

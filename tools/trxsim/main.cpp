@@ -42,7 +42,7 @@ const char usage[] =
     "  --extended a,b,c,d,e,f   extended information A, F0..F3, C\n"
     "  --fault KIND[@CC][*N]    spoil the replies to command code CC (hex; all without it),\n"
     "                      N times (always without it). KIND: silence garbage cut lowercase\n"
-    "                      notice errorword long\n"
+    "                      notice errorword long noise (endless, until the next command)\n"
     "  --printout L1|L2|...  send these lines in turn instead of answering commands\n"
     "  --interval MS       time between printout lines (default 500)\n"
     "  --pace              send and take bytes at the time they need at the line's rate\n"
@@ -76,7 +76,8 @@ bool ParseFault(const std::string& text, Fault& fault) {
     } kinds[] = {{"silence", Fault::Silence},     {"garbage", Fault::Garbage},
                  {"cut", Fault::Cut},             {"lowercase", Fault::LowerCase},
                  {"notice", Fault::Notice},       {"errorword", Fault::ErrorWord},
-                 {"long", Fault::Long}};
+                 {"long", Fault::Long},
+                 {"noise", Fault::Noise}};
     bool known = false;
     for (const auto& k : kinds)
         if (kind == k.name) {
@@ -205,7 +206,7 @@ public:
     void Run() {
         long long nextPrintout = Now() + options.intervalMs * 1000000LL;
         while (!stopRequested) {
-            int timeout = 100;
+            int timeout = instrument.Noisy() ? 1 : 100;
             if (!options.printout.empty())
                 timeout = static_cast<int>(
                     std::max(0LL, (nextPrintout - Now()) / 1000000LL));
@@ -213,6 +214,8 @@ public:
             int n = poll(&p, 1, timeout);
             if (n > 0 && (p.revents & POLLIN))
                 Receive();
+            else if (instrument.Noisy())
+                WriteAll("xxxxxxxxxxxxxxxx", 16);
             if (!options.printout.empty() && Now() >= nextPrintout) {
                 SendPrintoutLine();
                 nextPrintout += options.intervalMs * 1000000LL;
