@@ -98,92 +98,47 @@ bool TRXProtokoll::RequestDensity(std::uint8_t number, float densities[4], std::
     return ok;
 }
 
-bool TRXProtokoll::RequestSpectrum(std::uint8_t number, std::uint8_t part, float spectrum[36],
-                                   std::uint8_t& flag) {
+bool TRXProtokoll::RequestValues(std::uint8_t command, std::uint8_t replyCode,
+                                 std::uint8_t number, std::uint8_t second, float* out, int count,
+                                 std::uint8_t& flag) {
     float values[36];
     std::uint8_t gotFlag;
     bool ok = Exchange(
         [&] {
             BeginCommand(';');
-            PutByte(0x05);
+            PutByte(command);
             PutByte(number);
-            PutByte(part);
+            PutByte(second);
         },
         [&] {
-            return ExpectByte(0x10) && ExpectByte(number) && ExpectByte(part) &&
-                   GetFloats(values, 36) && GetByte(gotFlag) && ExpectErrorWord() && AtEnd();
+            return ExpectByte(replyCode) && ExpectByte(number) && ExpectByte(second) &&
+                   GetFloats(values, count) && GetByte(gotFlag) && ExpectErrorWord() && AtEnd();
         });
     if (ok) {
-        std::copy(values, values + 36, spectrum);
+        std::copy(values, values + count, out);
         flag = gotFlag;
     }
     return ok;
+}
+
+bool TRXProtokoll::RequestSpectrum(std::uint8_t number, std::uint8_t part, float spectrum[36],
+                                   std::uint8_t& flag) {
+    return RequestValues(0x05, 0x10, number, part, spectrum, 36, flag);
 }
 
 bool TRXProtokoll::RequestColour(std::uint8_t number, std::uint8_t system, float colour[3],
                                  std::uint8_t& flag) {
-    float values[3];
-    std::uint8_t gotFlag;
-    bool ok = Exchange(
-        [&] {
-            BeginCommand(';');
-            PutByte(0x06);
-            PutByte(number);
-            PutByte(system);
-        },
-        [&] {
-            return ExpectByte(0x11) && ExpectByte(number) && ExpectByte(system) &&
-                   GetFloats(values, 3) && GetByte(gotFlag) && ExpectErrorWord() && AtEnd();
-        });
-    if (ok) {
-        std::copy(values, values + 3, colour);
-        flag = gotFlag;
-    }
-    return ok;
+    return RequestValues(0x06, 0x11, number, system, colour, 3, flag);
 }
 
 bool TRXProtokoll::RequestColourDifference(std::uint8_t number, std::uint8_t formula,
                                            float difference[4], std::uint8_t& flag) {
-    float values[4];
-    std::uint8_t gotFlag;
-    bool ok = Exchange(
-        [&] {
-            BeginCommand(';');
-            PutByte(0x27);
-            PutByte(number);
-            PutByte(formula);
-        },
-        [&] {
-            return ExpectByte(0x2D) && ExpectByte(number) && ExpectByte(formula) &&
-                   GetFloats(values, 4) && GetByte(gotFlag) && ExpectErrorWord() && AtEnd();
-        });
-    if (ok) {
-        std::copy(values, values + 4, difference);
-        flag = gotFlag;
-    }
-    return ok;
+    return RequestValues(0x27, 0x2D, number, formula, difference, 4, flag);
 }
 
 bool TRXProtokoll::RequestIndexValue(std::uint8_t number, std::uint8_t index, float value[1],
                                      std::uint8_t& flag) {
-    float got;
-    std::uint8_t gotFlag;
-    bool ok = Exchange(
-        [&] {
-            BeginCommand(';');
-            PutByte(0x50);
-            PutByte(number);
-            PutByte(index);
-        },
-        [&] {
-            return ExpectByte(0x51) && ExpectByte(number) && ExpectByte(index) &&
-                   GetFloats(&got, 1) && GetByte(gotFlag) && ExpectErrorWord() && AtEnd();
-        });
-    if (ok) {
-        value[0] = got;
-        flag = gotFlag;
-    }
-    return ok;
+    return RequestValues(0x50, 0x51, number, index, value, 1, flag);
 }
 
 bool TRXProtokoll::RequestSequenceValue(std::uint8_t first, std::uint8_t second,

@@ -85,11 +85,18 @@ protected:
     bool Exchange(const std::function<void()>& build, const std::function<bool()>& decode);
     // The error word of a reply, which must be 0.
     bool ExpectErrorWord();
-    // Status replies of the scanning table ("D1", "80", status 0).
-    bool TableExchange(const std::function<void()>& build, int timeoutMs, bool reportErrors);
+    void BeginTableCommand(std::uint8_t subCode);
+    // A scanning-table command with the status reply "D1", "80", status 0; a time-out of 0
+    // keeps the current one.
+    bool TableExchange(std::uint8_t subCode, const std::function<void()>& params, int timeoutMs,
+                       bool reportErrors);
     // Sends a command whose answer is the instrument switching its line; no reply is read.
     bool SendWithoutReply(const std::function<void()>& build);
     int RaiseTimeout(int atLeastMs);
+    // Colour, difference, index and spectral values share one reply layout: the code, both
+    // parameters echoed, the values, a flag byte and the error word.
+    bool RequestValues(std::uint8_t command, std::uint8_t replyCode, std::uint8_t number,
+                       std::uint8_t second, float* out, int count, std::uint8_t& flag);
     // Stores the 18 name bytes of the device information in the program's character set.
     void StoreDeviceName(const char* name);
 

@@ -2,13 +2,24 @@
 
 #include "instrument/TRXProtokoll.h"
 
-bool TRXProtokoll::TableExchange(const std::function<void()>& build, int timeoutMs,
-                                 bool reportErrors) {
+namespace {
+constexpr std::uint8_t TableCode = 0xD0;
+}
+
+void TRXProtokoll::BeginTableCommand(std::uint8_t subCode) {
+    BeginCommand(';');
+    PutByte(TableCode);
+    PutByte(subCode);
+}
+
+bool TRXProtokoll::TableExchange(std::uint8_t subCode, const std::function<void()>& params,
+                                 int timeoutMs, bool reportErrors) {
     int previousState = SetWakeState(0);
     int previousTimeout = timeoutMs > 0 ? RaiseTimeout(timeoutMs) : ReplyTimeout();
     // 0xFF: no status byte arrived, which gives the code of a table that does not answer.
     int status = 0xFF;
-    build();
+    BeginTableCommand(subCode);
+    params();
     if (SendCommand() && ReceiveReply() && ExpectByte(0xD1) && ExpectByte(0x80)) {
         std::uint8_t got;
         if (GetByte(got))
@@ -24,20 +35,10 @@ bool TRXProtokoll::TableExchange(const std::function<void()>& build, int timeout
     return ShowErrorMessage();
 }
 
-namespace {
-auto TableCommand(TRXProtokoll& protocol, std::uint8_t subCode) {
-    return [&protocol, subCode] {
-        protocol.BeginCommand(';');
-        protocol.PutByte(0xD0);
-        protocol.PutByte(subCode);
-    };
-}
-} // namespace
-
 bool TRXProtokoll::TableCommand00(std::uint8_t b, std::uint16_t w1, std::uint16_t w2) {
     return TableExchange(
+        0x00,
         [&] {
-            TableCommand(*this, 0x00)();
             PutByte(b);
             PutWord(w1);
             PutWord(w2);
@@ -45,14 +46,14 @@ bool TRXProtokoll::TableCommand00(std::uint8_t b, std::uint16_t w1, std::uint16_
         10000, true);
 }
 
-bool TRXProtokoll::TableCommand03() { return TableExchange(TableCommand(*this, 0x03), 0, true); }
+bool TRXProtokoll::TableCommand03() { return TableExchange(0x03, [] {}, 0, true); }
 
-bool TRXProtokoll::TableCommand04() { return TableExchange(TableCommand(*this, 0x04), 0, true); }
+bool TRXProtokoll::TableCommand04() { return TableExchange(0x04, [] {}, 0, true); }
 
 bool TRXProtokoll::TableCommand05(std::uint8_t b, std::uint16_t& w1, std::uint16_t& w2,
                                   std::uint8_t& last) {
     int previousState = SetWakeState(0);
-    TableCommand(*this, 0x05)();
+    BeginTableCommand(0x05);
     PutByte(b);
     std::uint8_t first, gotLast;
     std::uint16_t gotW1, gotW2;
@@ -69,28 +70,13 @@ bool TRXProtokoll::TableCommand05(std::uint8_t b, std::uint16_t& w1, std::uint16
 }
 
 bool TRXProtokoll::TableCommand06(std::uint8_t b) {
-    return TableExchange(
-        [&] {
-            TableCommand(*this, 0x06)();
-            PutByte(b);
-        },
-        10000, true);
+    return TableExchange(0x06, [&] { PutByte(b); }, 10000, true);
 }
 
 bool TRXProtokoll::ChangeHandshake(std::uint8_t b) {
-    return TableExchange(
-        [&] {
-            TableCommand(*this, 0x21)();
-            PutByte(b);
-        },
-        0, true);
+    return TableExchange(0x21, [&] { PutByte(b); }, 0, true);
 }
 
 bool TRXProtokoll::SetTableMode(std::uint8_t b) {
-    return TableExchange(
-        [&] {
-            TableCommand(*this, 0x0D)();
-            PutByte(b);
-        },
-        30000, false);
+    return TableExchange(0x0D, [&] { PutByte(b); }, 30000, false);
 }
