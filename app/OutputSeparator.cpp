@@ -11,12 +11,25 @@ namespace {
 
 int separatorKeyCount = 0;
 
-// Types the arrow as many times as the count, then sets the count to 0.
-void MoveBack(unsigned char arrow) {
-    for (int i = 0; i < separatorKeyCount; ++i)
-        TypeKey(arrow);
-    separatorKeyCount = 0;
-}
+// Codes Enter to Down: a character typed through its key, or up to two virtual keys.
+struct ForwardKeys {
+    char character;
+    unsigned char keys[2];
+};
+constexpr ForwardKeys forwardKeys[] = {
+    {13, {}},  {' ', {}}, {'.', {}}, {';', {}}, {',', {}}, {9, {}},
+    {0, {VK::Home}}, {0, {VK::Home, VK::Down}}, {0, {VK::Left}}, {0, {VK::Right}},
+    {0, {VK::Up}},   {0, {VK::Down}},
+};
+
+// Codes BackLeftThenDown to BackUp: the arrow typed as many times as the count, then the final
+// key (if any).
+struct MoveBackKeys {
+    unsigned char arrow;
+    unsigned char final;
+};
+constexpr MoveBackKeys moveBackKeys[] = {
+    {VK::Left, VK::Down}, {VK::Up, VK::Right}, {VK::Left, 0}, {VK::Up, 0}};
 
 } // namespace
 
@@ -45,61 +58,21 @@ std::string OutputSeparator::GetCodeText() const {
 
 void OutputSeparator::Emit() {
     KeyOutputBurst burst;
-    switch (code) {
-    case Enter:
-        TypeChar(13);
-        break;
-    case Blank:
-        TypeChar(' ');
-        break;
-    case Period:
-        TypeChar('.');
-        break;
-    case Semicolon:
-        TypeChar(';');
-        break;
-    case Comma:
-        TypeChar(',');
-        break;
-    case Tab:
-        TypeChar(9);
-        break;
-    case Home:
-        TypeKey(VK::Home);
-        break;
-    case HomeDown:
-        TypeKey(VK::Home);
-        TypeKey(VK::Down);
-        break;
-    case Left:
-        TypeKey(VK::Left);
-        break;
-    case Right:
-        TypeKey(VK::Right);
-        break;
-    case Up:
-        TypeKey(VK::Up);
-        break;
-    case Down:
-        TypeKey(VK::Down);
-        break;
-    case BackLeftThenDown:
-        MoveBack(VK::Left);
-        TypeKey(VK::Down);
-        return;
-    case BackUpThenRight:
-        MoveBack(VK::Up);
-        TypeKey(VK::Right);
-        return;
-    case BackLeft:
-        MoveBack(VK::Left);
-        return;
-    case BackUp:
-        MoveBack(VK::Up);
-        return;
-    default:
-        // Nothing, and any unknown code: no key, the count unchanged.
-        return;
+    if (code >= Enter && code <= Down) {
+        const ForwardKeys& forward = forwardKeys[code];
+        if (forward.character != 0)
+            TypeChar(forward.character);
+        for (unsigned char key : forward.keys)
+            if (key != 0)
+                TypeKey(key);
+        ++separatorKeyCount;
+    } else if (code >= BackLeftThenDown && code <= BackUp) {
+        const MoveBackKeys& back = moveBackKeys[code - BackLeftThenDown];
+        for (int i = 0; i < separatorKeyCount; ++i)
+            TypeKey(back.arrow);
+        separatorKeyCount = 0;
+        if (back.final != 0)
+            TypeKey(back.final);
     }
-    ++separatorKeyCount;
+    // Nothing, and any other code: no key, the count unchanged.
 }

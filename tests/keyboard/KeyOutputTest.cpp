@@ -1,4 +1,5 @@
 #include "app/KeyOutput.h"
+#include "tests/keyboard/ActivateWindow.h"
 #include "tests/keyboard/RecordingFixture.h"
 
 #include <QCoreApplication>
@@ -122,32 +123,21 @@ TEST_F(KeyOutput, KeyDelayPausesBetweenKeyEvents) {
     EXPECT_EQ(posting.Events(), Taps({'A', 'B'}));
 }
 
-// Shows the window, makes it active and waits until the toolkit reports it.
-bool Activate(QWidget& widget) {
-    widget.show();
-    widget.activateWindow();
-    QElapsedTimer timer;
-    timer.start();
-    while (QGuiApplication::focusWindow() != widget.windowHandle() && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return QGuiApplication::focusWindow() == widget.windowHandle();
-}
-
 TEST_F(KeyOutput, NothingIsTypedWhileAWindowOfOursIsActive) {
     QWidget main;
     main.resize(200, 100);
-    ASSERT_TRUE(Activate(main));
+    ASSERT_TRUE(ActivateWindow(main));
     TypeText("ab");
     TypeKey(VK::Home);
     EXPECT_TRUE(keyboard.Events().empty());
 
     QDialog dialog(&main);
-    ASSERT_TRUE(Activate(dialog));
+    ASSERT_TRUE(ActivateWindow(dialog));
     TypeText("ab");
     EXPECT_TRUE(keyboard.Events().empty());
 
     QMessageBox box(QMessageBox::Information, "Box", "Text", QMessageBox::Ok, &main);
-    ASSERT_TRUE(Activate(box));
+    ASSERT_TRUE(ActivateWindow(box));
     TypeChar('a');
     EXPECT_TRUE(keyboard.Events().empty());
 

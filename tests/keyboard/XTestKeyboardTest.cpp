@@ -2,6 +2,7 @@
 #include "app/OutputSeparator.h"
 #include "platform/CodePage.h"
 #include "platform/Keyboard.h"
+#include "tests/keyboard/ActivateWindow.h"
 #include "tests/keyboard/XTestEnvironment.h"
 #include "tests/support/TestSupport.h"
 
@@ -144,31 +145,50 @@ TEST_P(XKeyboard, SpareKeycodesAreRestoredAfterTheText) {
     EXPECT_EQ(RunTool("xkbcomp", dump), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, XKeyboard, testing::Values("us", "de"));
+struct ScanCase {
+    const char* layout;
+    unsigned char character;
+    int shiftState; // high byte of the key code
+    int virtualKey; // 0: any
+};
 
-// Shows the widget, gives it the focus and waits until the toolkit reports it active.
-bool Activate(QWidget& widget) {
-    widget.show();
-    widget.activateWindow();
-    QElapsedTimer timer;
-    timer.start();
-    while (QGuiApplication::focusWindow() != widget.windowHandle() && timer.elapsed() < 3000)
-        RunEvents(10);
-    return QGuiApplication::focusWindow() == widget.windowHandle();
+// The key and shift state come from the layout: Shift for the second level, Ctrl+Alt for the
+// third, a plain spare key for what the layout lacks.
+TEST_P(XKeyboard, CharactersScanToTheKeysOfTheLayout) {
+    const ScanCase cases[] = {
+        {"us", 'a', 0, 'A'}, {"us", 'A', 1, 'A'}, {"us", 'y', 0, 'Y'}, {"us", '@', 1, '2'},
+        {"us", '1', 0, '1'}, {"us", ' ', 0, VK::Space}, {"us", '{', 1, 0}, {"us", 0xE4, 0, 0},
+        {"de", 'z', 0, 'Z'}, {"de", 'Y', 1, 'Y'}, {"de", '@', 6, 'Q'}, {"de", '{', 6, '7'},
+        {"de", 0x80, 6, 'E'}, {"de", 0xE4, 0, 0}, {"de", 0xB0, 1, 0}, {"de", 0xB5, 6, 'M'},
+        {"de", 0xE9, 0, 0},
+    };
+    KeyOutputBurst burst;
+    for (const ScanCase& c : cases) {
+        if (std::string(c.layout) != GetParam())
+            continue;
+        short keyCode = GetKeyboard().ScanChar(c.character);
+        ASSERT_NE(keyCode, -1) << "character " << int(c.character);
+        EXPECT_EQ((keyCode >> 8) & 0xFF, c.shiftState) << "character " << int(c.character);
+        if (c.virtualKey != 0) {
+            EXPECT_EQ(keyCode & 0xFF, c.virtualKey) << "character " << int(c.character);
+        }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, XKeyboard, testing::Values("us", "de"));
 
 using OwnWindows = XKeyboard;
 
 TEST_P(OwnWindows, NothingArrivesWhileOneOfOurWindowsIsActive) {
     QLineEdit main;
     main.resize(300, 40);
-    ASSERT_TRUE(Activate(main));
+    ASSERT_TRUE(ActivateWindow(main));
     TypeText("abc");
     RunEvents(200);
     EXPECT_EQ(main.text().toStdString(), "");
 
     QMessageBox box(QMessageBox::Information, "Box", "Text", QMessageBox::Ok, &main);
-    ASSERT_TRUE(Activate(box));
+    ASSERT_TRUE(ActivateWindow(box));
     TypeText("abc");
     RunEvents(200);
     box.hide();
