@@ -63,6 +63,8 @@ struct CommandCase {
     std::string reply;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
+
 class CommandLines : public FramingTest, public testing::WithParamInterface<CommandCase> {};
 
 TEST_P(CommandLines, SendsTheLineAndAcceptsTheReply) {

@@ -66,6 +66,8 @@ struct ReplyCase {
     std::string stored;
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
+
 class ReplyReading : public testing::TestWithParam<ReplyCase> {};
 
 TEST_P(ReplyReading, StoresTheReplyAfterTheColon) {
