@@ -163,6 +163,12 @@ std::vector<std::string> SimProcess::Commands() const {
     return commands;
 }
 
+void SimProcess::Measure() const {
+    kill(pid, SIGUSR1);
+    // The simulator takes the signal in its loop, well within this.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
 SerialTest::SerialTest() {
     std::string ini = dir.File("Tarvolin.ini");
     std::string content = "[Ports]\r\n";

@@ -63,6 +63,8 @@ public:
     std::vector<std::string> Log() const;
     // Only the commands of the log, in order.
     std::vector<std::string> Commands() const;
+    // The operator measures a sample.
+    void Measure() const;
 
 private:
     int pid = -1;

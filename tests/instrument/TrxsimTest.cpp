@@ -126,6 +126,19 @@ TEST_F(TrxsimTest, StoredMeasurementsAreReportedAndDecoded) {
     EXPECT_EQ(status, 0);
 }
 
+TEST_F(TrxsimTest, AMeasurementTakenLaterIsReported) {
+    SimProcess sim(PortPath(0), {});
+    TRXLib lib;
+    ASSERT_TRUE(lib.CheckPort(0));
+    std::uint8_t status = 9, number = 0;
+    ASSERT_TRUE(lib.PollNewMeasurement(status, number));
+    EXPECT_EQ(status, 0);
+    sim.Measure();
+    ASSERT_TRUE(lib.PollNewMeasurement(status, number));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(number, 1);
+}
+
 TEST_F(TrxsimTest, ParametersOfATRX140IncludeTheExtendedInformation) {
     struct Case {
         const char* version;

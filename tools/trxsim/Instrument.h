@@ -59,6 +59,8 @@ public:
     // True after a command that the fault "noise" spoilt, until the next command: the line then
     // carries an endless stream of noise instead of a reply.
     bool Noisy() const { return noisy; }
+    // The operator measured another sample.
+    void AddMeasurement() { ++settings.measurements; }
 
 private:
     std::string Reply(const std::string& command, bool& hasErrorWord);

@@ -5,6 +5,7 @@
 // program has set the line to the instrument's bit rate (8 data bits, no parity). See --help.
 
 #include <asm/termbits.h>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -22,8 +23,10 @@
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
+std::atomic<int> measurementsRequested{0}; // lock-free, so safe in a signal handler
 
 void OnSignal(int) { stopRequested = 1; }
+void OnMeasure(int) { ++measurementsRequested; }
 
 const char usage[] =
     "usage: trxsim [options]\n"
@@ -38,6 +41,8 @@ const char usage[] =
     "  --table-silent      the table answers only the probe\n"
     "  --white-status N    status byte of white and reference measurements (default 0)\n"
     "  --measurements N    stored measurements that the poll reports (default 0)\n"
+    "  --measure-every MS  store another measurement every MS milliseconds; SIGUSR1 stores\n"
+    "                      one at once\n"
     "  --conditions a,b,c,d,e   density standard, white base, illuminant, observer, filter\n"
     "  --extended a,b,c,d,e,f   extended information A, F0..F3, C\n"
     "  --fault KIND[@CC][*N]    spoil the replies to command code CC (hex; all without it),\n"
@@ -54,6 +59,7 @@ struct Options {
     std::string log;
     std::vector<std::string> printout;
     long intervalMs = 500;
+    long measureEveryMs = 0;
     bool pace = false;
 };
 
@@ -147,6 +153,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
                     break;
                 start = bar + 1;
             }
+        } else if (arg == "--measure-every") {
+            options.measureEveryMs = std::atol(v);
         } else if (arg == "--interval") {
             options.intervalMs = std::atol(v);
         } else {
@@ -205,7 +213,14 @@ public:
 
     void Run() {
         long long nextPrintout = Now() + options.intervalMs * 1000000LL;
+        long long nextMeasurement = Now() + options.measureEveryMs * 1000000LL;
         while (!stopRequested) {
+            for (int n = measurementsRequested.exchange(0); n > 0; --n)
+                instrument.AddMeasurement();
+            if (options.measureEveryMs > 0 && Now() >= nextMeasurement) {
+                instrument.AddMeasurement();
+                nextMeasurement += options.measureEveryMs * 1000000LL;
+            }
             int timeout = instrument.Noisy() ? 1 : 100;
             if (!options.printout.empty())
                 timeout = static_cast<int>(
@@ -341,6 +356,7 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
+    std::signal(SIGUSR1, OnMeasure);
     std::printf("%s\n", path.c_str());
     std::fflush(stdout);
 
