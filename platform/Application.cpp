@@ -139,8 +139,8 @@ void Application::ChangeAppFont(const Font& font) {
 }
 
 void Application::SetAppName(const std::string& name) {
+    // Only the name: a display name would be appended to every window title.
     QApplication::setApplicationName(ToQString(name));
-    QApplication::setApplicationDisplayName(ToQString(name));
 }
 
 void Application::ChangeHelp(Help* newHelp) { help = newHelp; }

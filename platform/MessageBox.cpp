@@ -37,7 +37,7 @@ short MessBox::Execute() {
     case BoxKind::Info: box.setIcon(QMessageBox::Information); break;
     case BoxKind::Message: box.setIcon(QMessageBox::NoIcon); break;
     }
-    box.setWindowTitle(title.empty() ? QApplication::applicationDisplayName() : ToQString(title));
+    box.setWindowTitle(title.empty() ? QApplication::applicationName() : ToQString(title));
     box.setText(ToQString(message));
     switch (style) {
     case WB_OK_CANCEL:

@@ -225,8 +225,8 @@ void WorkWindow::SetOutputSizePixel(int width, int height) {
     int extra = 0;
     if (main->menuWidget())
         extra += main->menuWidget()->sizeHint().height();
-    if (main->statusBar() && main->findChild<QStatusBar*>())
-        extra += main->statusBar()->sizeHint().height();
+    if (auto* status = main->findChild<QStatusBar*>())
+        extra += status->sizeHint().height();
     main->resize(width, height + extra);
 }
 
