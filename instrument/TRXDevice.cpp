@@ -1,7 +1,7 @@
 #include "instrument/TRXDevice.h"
 
 #include "instrument/ReplyReader.h"
-#include "platform/Application.h"
+#include "instrument/WaitCursor.h"
 #include "platform/Misc.h"
 #include "platform/WireTrace.h"
 
@@ -12,11 +12,6 @@ const unsigned long TRXDevice::bitRates[BitRateCount] = {
 namespace {
 
 constexpr unsigned char Preamble = 0xFF;
-
-void ShowWaitCursor(bool on) {
-    if (Application* app = Application::Get())
-        app->Wait(on);
-}
 
 // Drops everything in front of the first ":"; nothing is left when there is none.
 std::string FromColon(const std::string& answer) {
@@ -223,10 +218,9 @@ bool TRXDevice::SearchPorts(int preferred, int& found) {
 }
 
 bool TRXDevice::CheckPort(int portNumber) {
-    ShowWaitCursor(true);
-    bool ok = port.Open(portNumber, true) && EstablishLink();
-    ShowWaitCursor(false);
-    return ok;
+    WaitCursor cursor;
+    cursor.Show();
+    return port.Open(portNumber, true) && EstablishLink();
 }
 
 bool TRXDevice::ClosePort() { return port.Close(); }

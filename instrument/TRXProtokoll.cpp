@@ -1,9 +1,8 @@
 #include "instrument/TRXProtokoll.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "platform/Application.h"
+#include "instrument/WaitCursor.h"
 #include "platform/Tick.h"
 
 namespace {
@@ -17,26 +16,6 @@ constexpr RateCode rateCodes[] = {{32, 110},     {33, 150},     {34, 300},    {3
                                   {36, 1200},    {37, 2400},    {38, 4800},   {39, 9600},
                                   {40, 19200},   {152, 28800},  {153, 57600}, {170, 115200},
                                   {171, 230400}, {172, 460800}};
-
-// Keeps the wait cursor as it was found, however the command ends.
-class WaitCursor {
-public:
-    WaitCursor() : app(Application::Get()) {}
-    ~WaitCursor() {
-        if (app && shown)
-            app->Wait(false);
-    }
-    void Show() {
-        if (app && !shown) {
-            app->Wait(true);
-            shown = true;
-        }
-    }
-
-private:
-    Application* app;
-    bool shown = false;
-};
 
 } // namespace
 
