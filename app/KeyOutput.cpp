@@ -89,6 +89,7 @@ void TypeText(const std::string& text) {
     if (text.empty())
         return;
     KeyOutputBurst burst;
+    GetKeyboard().PrepareText(text);
     for (char character : text)
         TypeChar(character);
 }

@@ -49,6 +49,8 @@ public:
     // keyboard state once at its start and settle with the server at its end.
     virtual void BeginBurst() {}
     virtual void EndBurst() {}
+    // Called before a text is typed, so that the back-end can get ready for all of it at once.
+    virtual void PrepareText(const std::string& text) {}
     // The native windows that held the keyboard focus when the burst began, innermost first.
     virtual std::vector<unsigned long> FocusChain() const { return {}; }
 };

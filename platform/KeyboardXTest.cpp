@@ -33,6 +33,9 @@ constexpr int SpareHoldMs = 1000;
 // Some applications drop the second of two identical key presses that arrive within about
 // 2 ms; the server holds a repeated key back this long.
 constexpr unsigned long RepeatGapMs = 3;
+// A client that gets a key right after a burst of keymap changes may still read that key with
+// its old keymap; new bindings get this long before the next key.
+constexpr int BindingSettleMs = 10;
 
 // The modifier combinations tried for a character, cheapest first.
 enum Mods { NoMods = 0, WithShift = 1, WithLevel3 = 2, WithShiftLevel3 = 3 };
@@ -133,6 +136,7 @@ public:
     bool IsCapsLockOn() override;
     void BeginBurst() override;
     void EndBurst() override;
+    void PrepareText(const std::string& text) override;
     std::vector<unsigned long> FocusChain() const override { return focusChain; }
 
 private:
@@ -174,6 +178,7 @@ private:
     // Parented to the application, which may be gone before this back-end.
     QPointer<QTimer> restoreTimer;
     Clock::time_point lastKeyTime;
+    bool bindingsToSettle = false;
 
     // The code page's characters as code points.
     int codePage = -1;
@@ -271,7 +276,9 @@ void XTestKeyboard::Load() {
                 choices.try_emplace(keysym, KeyChoice{static_cast<KeyCode>(keycode), mods});
         }
     }
-    for (int keycode = xkb->max_key_code; keycode >= xkb->min_key_code; --keycode)
+    // Taken from the back: the highest first. A plain client misread a key on keycode 8 now
+    // and then, although the server had its keysym.
+    for (int keycode = xkb->min_key_code; keycode <= xkb->max_key_code; ++keycode)
         if (XkbKeyNumGroups(xkb, keycode) == 0 && boundSpares.count(keycode) == 0)
             freeSpares.push_back(keycode);
 }
@@ -415,6 +422,7 @@ KeyChoice XTestKeyboard::BindSpare(KeySym keysym) {
     XChangeKeyboardMapping(display, keycode, 2, pair, 1);
     XFlush(display);
     boundSpares[keycode] = keysym;
+    bindingsToSettle = true;
     choices[keysym] = {keycode, NoMods};
     return choices[keysym];
 }
@@ -496,7 +504,17 @@ KeyCode XTestKeyboard::KeycodeOf(unsigned char virtualKey) {
     return keycode;
 }
 
+void XTestKeyboard::PrepareText(const std::string& text) {
+    for (char character : text)
+        ScanChar(static_cast<unsigned char>(character));
+}
+
 void XTestKeyboard::Fake(KeyCode keycode, bool press) {
+    if (bindingsToSettle) {
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(BindingSettleMs));
+        bindingsToSettle = false;
+    }
     unsigned long delay = press && keycode == lastPressed ? RepeatGapMs : 0;
     XTestFakeKeyEvent(display, keycode, press ? True : False, delay);
     XFlush(display);
