@@ -4,6 +4,7 @@
 #include <string>
 
 #include "instrument/SerialPort.h"
+#include "platform/ProgramSettings.h"
 #include "platform/SerialLine.h"
 #include "tests/instrument/SerialTestSupport.h"
 
@@ -22,6 +23,22 @@ TEST(SerialPortName, NamesOnlyTheFourPorts) {
     EXPECT_FALSE(SerialPort::PortName(-1, name));
     EXPECT_EQ(name, "untouched");
     EXPECT_EQ(SerialPort::PortCount(), 4);
+}
+
+TEST_F(SerialPortTest, PortsMapToDevicesThroughTheSettings) {
+    EXPECT_EQ(SerialLine::PortDevicePath(2), PortPath(2));
+    WriteFile(dir.File("other.ini"), "[Ports]\r\nCOM2=/dev/ttyUSB0\r\n");
+    OpenProgramSettings(dir.File("other.ini"));
+    EXPECT_EQ(SerialLine::PortDevicePath(0), "/dev/ttyS0");
+    EXPECT_EQ(SerialLine::PortDevicePath(1), "/dev/ttyUSB0");
+    EXPECT_EQ(SerialLine::PortDevicePath(3), "/dev/ttyS3");
+}
+
+TEST_F(SerialPortTest, OnlyTerminalsOpen) {
+    WriteFile(PortPath(0), "not a terminal");
+    SerialPort port(2048);
+    EXPECT_FALSE(port.Open(0, false));
+    EXPECT_FALSE(port.IsOpen());
 }
 
 TEST_F(SerialPortTest, MissingPortGivesTheMessageOnlyWhenAsked) {
