@@ -247,6 +247,23 @@ TEST_F(TrxsimTest, FaultyRepliesFailWithinTheTimeOutAndTheLinkRecovers) {
     }
 }
 
+TEST_F(TrxsimTest, ASecondAttemptThatSucceedsKeepsItsWakeState) {
+    SimProcess sim(PortPath(0), {"--fault", "lowercase@06*1"});
+    TRXLib lib;
+    ASSERT_TRUE(lib.CheckPort(0));
+    lib.SetWakeState(0);
+    float colour[3];
+    std::uint8_t flag;
+    // Measurement 1 in system 0 starts with 1.0, whose digits hold letters to spoil.
+    EXPECT_TRUE(lib.RequestColour(1, 0, colour, flag));
+    EXPECT_EQ(colour[2], SimValues::Colour(1, 0, 2));
+    auto log = sim.Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "9600 0 ;060100");
+    EXPECT_EQ(log.back(), "9600 10 ;060100");
+    EXPECT_EQ(lib.WakeState(), 2);
+}
+
 TEST_F(TrxsimTest, NoticeInFrontOfAReplyIsSkipped) {
     SimProcess sim(PortPath(0), {"--fault", "notice@06"});
     TRXLib lib;

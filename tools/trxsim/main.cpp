@@ -33,7 +33,8 @@ const char usage[] =
     "  --link PATH         make PATH a symlink to the terminal\n"
     "  --name TEXT         device name (default \"TRX 62\")\n"
     "  --version N         software version (default 320)\n"
-    "  --class N           device class: 0 TRX, 1 densitometer, 2, 3, 6 (default 0)\n"
+    "  --class N           device class: 0 TRX, 1 densitometer, 2 Lumetta, 3 Lumetta-like,\n"
+    "                      6 Viseon (default 0)\n"
     "  --old               old instrument without device information\n"
     "  --rate N            the only bit rate it answers at (default 9600)\n"
     "  --table             a scanning table sits in front of it\n"
@@ -47,7 +48,8 @@ const char usage[] =
     "  --extended a,b,c,d,e,f   extended information A, F0..F3, C\n"
     "  --fault KIND[@CC][*N]    spoil the replies to command code CC (hex; all without it),\n"
     "                      N times (always without it). KIND: silence garbage cut lowercase\n"
-    "                      notice errorword long noise (endless, until the next command)\n"
+    "                      (of the hex letters there are) notice errorword long\n"
+    "                      noise (endless, until the next command)\n"
     "  --printout L1|L2|...  send these lines in turn instead of answering commands\n"
     "  --interval MS       time between printout lines (default 500)\n"
     "  --pace              send and take bytes at the time they need at the line's rate\n"
@@ -329,6 +331,10 @@ private:
 
 int main(int argc, char** argv) {
     Options options;
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
     if (!ParseOptions(argc, argv, options)) {
         std::fputs(usage, stderr);
         return 2;
