@@ -148,3 +148,11 @@ void Application::ChangeHelp(Help* newHelp) { help = newHelp; }
 void Application::ChangeAppInternational(const International& intl) { *international = intl; }
 
 const International& Application::GetAppInternational() const { return *international; }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Leak reports in sanitizer builds are about our code; the system libraries under the toolkit
+// keep a few allocations for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libxkbcommon.so\n";
+}
+#endif
