@@ -3,6 +3,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Keyboard.h"
+#include "platform/KeyboardKeysyms.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -17,9 +18,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-// Quotes, dashes and the like of windows-1252 have their keysyms in these sets.
-#define XK_PUBLISHING
-#define XK_TECHNICAL
 #include <X11/keysym.h>
 
 namespace {
@@ -70,52 +68,6 @@ bool IsPoolVirtualKey(int vk) {
            (vk >= 0xE8 && vk <= 0xF5) || (vk >= 0x3A && vk <= 0x40);
 }
 
-// Keysyms of windows-1252 characters outside Latin-1 that layouts carry by their old names.
-struct LegacyKeysym {
-    unsigned codePoint;
-    KeySym keysym;
-};
-constexpr LegacyKeysym LegacyKeysyms[] = {
-    {0x20AC, XK_EuroSign},           {0x201A, XK_singlelowquotemark},
-    {0x0192, XK_function},           {0x201E, XK_doublelowquotemark},
-    {0x2026, XK_ellipsis},           {0x2020, XK_dagger},
-    {0x2021, XK_doubledagger},       {0x2030, XK_permille},
-    {0x0160, XK_Scaron},             {0x0152, XK_OE},
-    {0x017D, XK_Zcaron},             {0x2018, XK_leftsinglequotemark},
-    {0x2019, XK_rightsinglequotemark}, {0x201C, XK_leftdoublequotemark},
-    {0x201D, XK_rightdoublequotemark}, {0x2022, XK_enfilledcircbullet},
-    {0x2013, XK_endash},             {0x2014, XK_emdash},
-    {0x2122, XK_trademark},          {0x0161, XK_scaron},
-    {0x0153, XK_oe},                 {0x017E, XK_zcaron},
-    {0x0178, XK_Ydiaeresis},
-};
-
-// The keysyms that stand for a code point, the usual name first.
-std::vector<KeySym> KeysymsOf(unsigned codePoint) {
-    std::vector<KeySym> keysyms;
-    if ((codePoint >= 0x20 && codePoint <= 0x7E) || (codePoint >= 0xA0 && codePoint <= 0xFF))
-        keysyms.push_back(codePoint);
-    for (const LegacyKeysym& legacy : LegacyKeysyms)
-        if (legacy.codePoint == codePoint)
-            keysyms.push_back(legacy.keysym);
-    keysyms.push_back(0x01000000 | codePoint);
-    return keysyms;
-}
-
-// The code point of one UTF-8 sequence; 0 when the text is not exactly one character.
-unsigned DecodeOneUtf8(const std::string& text) {
-    if (text.empty())
-        return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t length = p[0] < 0x80 ? 1 : p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC0 ? 2 : 0;
-    if (length == 0 || text.size() != length)
-        return 0;
-    unsigned codePoint = length == 1 ? p[0] : p[0] & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i)
-        codePoint = (codePoint << 6) | (p[i] & 0x3F);
-    return codePoint;
-}
-
 int (*previousErrorHandler)(Display*, XErrorEvent*) = nullptr;
 std::vector<Display*> ourDisplays;
 
@@ -149,7 +101,8 @@ private:
     KeyCode ModifierKey(KeySym keysym, unsigned& mask) const;
     void ReadFocusChain();
     void BuildCodePageTable();
-    KeyChoice BindSpare(KeySym keysym);
+    KeyChoice BindSpare(KeySym keysym, bool mayRecycle);
+    short Scan(unsigned char character, bool mayRecycle);
     void RecycleSpares();
     void RestoreSpares();
     unsigned char VirtualKeyOf(KeyCode keycode);
@@ -385,13 +338,17 @@ void XTestKeyboard::BuildCodePageTable() {
 }
 
 short XTestKeyboard::ScanChar(unsigned char character) {
+    return Scan(character, true);
+}
+
+short XTestKeyboard::Scan(unsigned char character, bool mayRecycle) {
     short keyCode;
     if (ScanControlChar(character, keyCode))
         return keyCode;
     EnsureLoaded();
     if (!xkb || codePoints[character] == 0)
         return -1;
-    const std::vector<KeySym> keysyms = KeysymsOf(codePoints[character]);
+    const std::vector<KeySym> keysyms = KeysymsOfCodePoint(codePoints[character]);
     KeyChoice best;
     for (KeySym keysym : keysyms) {
         auto found = choices.find(keysym);
@@ -399,7 +356,7 @@ short XTestKeyboard::ScanChar(unsigned char character) {
             best = found->second;
     }
     if (best.keycode == 0)
-        best = BindSpare(keysyms.front());
+        best = BindSpare(keysyms.front(), mayRecycle);
     if (best.keycode == 0)
         return -1;
     unsigned char virtualKey = VirtualKeyOf(best.keycode);
@@ -410,8 +367,8 @@ short XTestKeyboard::ScanChar(unsigned char character) {
     return static_cast<short>((shiftStates[best.mods] << 8) | virtualKey);
 }
 
-KeyChoice XTestKeyboard::BindSpare(KeySym keysym) {
-    if (freeSpares.empty())
+KeyChoice XTestKeyboard::BindSpare(KeySym keysym, bool mayRecycle) {
+    if (freeSpares.empty() && mayRecycle)
         RecycleSpares();
     if (freeSpares.empty())
         return {};
@@ -504,9 +461,12 @@ KeyCode XTestKeyboard::KeycodeOf(unsigned char virtualKey) {
     return keycode;
 }
 
+// Binds the spare keycodes of the whole text now, so that clients see one run of keymap changes
+// before the first key. When the spares run out, the rest is bound (and waited for) as typed.
 void XTestKeyboard::PrepareText(const std::string& text) {
+    EnsureLoaded();
     for (char character : text)
-        ScanChar(static_cast<unsigned char>(character));
+        Scan(static_cast<unsigned char>(character), false);
 }
 
 void XTestKeyboard::Fake(KeyCode keycode, bool press) {
