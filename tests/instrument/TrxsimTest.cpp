@@ -2,6 +2,7 @@
 // bytes, scanning table, printout and faults.
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "instrument/TRXLib.h"
@@ -262,6 +263,22 @@ TEST_F(TrxsimTest, ASecondAttemptThatSucceedsKeepsItsWakeState) {
     EXPECT_EQ(log[log.size() - 2], "9600 0 ;060100");
     EXPECT_EQ(log.back(), "9600 10 ;060100");
     EXPECT_EQ(lib.WakeState(), 2);
+}
+
+TEST_F(TrxsimTest, AnUnpluggedInstrumentFailsFastAndThePortCanBeSearchedAgain) {
+    auto sim = std::make_unique<SimProcess>(PortPath(0), std::vector<std::string>{});
+    TRXLib lib;
+    ASSERT_TRUE(lib.CheckPort(0));
+    sim.reset();
+    float colour[3];
+    std::uint8_t flag, status, number;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(lib.RequestColour(1, 0, colour, flag));
+    EXPECT_FALSE(lib.PollNewMeasurement(status, number));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(lib.CheckPort(0));
+    EXPECT_FALSE(lib.Port().IsOpen());
+    EXPECT_EQ(responder.Boxes().size(), 1u) << "the port is gone";
 }
 
 TEST_F(TrxsimTest, NoticeInFrontOfAReplyIsSkipped) {
