@@ -108,6 +108,18 @@ TEST_P(XKeyboard, EveryCharacterArrivesExactly) {
     EXPECT_EQ(Received(2 * expected.size()), expected + expected);
 }
 
+// Far more characters than spare keycodes: the spares are bound anew once the keys typed
+// through them are read.
+TEST_P(XKeyboard, TheWholeCodePageArrivesThroughRecycledSpares) {
+    std::string text;
+    for (int byte = 0x80; byte <= 0xFF; ++byte)
+        if (byte != 0x81 && byte != 0x8D && byte != 0x8F && byte != 0x90 && byte != 0x9D)
+            text += static_cast<char>(byte); // all but the five bytes windows-1252 leaves open
+    const std::string expected = CodePageToUtf8(text);
+    TypeText(text);
+    EXPECT_EQ(Received(expected.size()), expected);
+}
+
 TEST_P(XKeyboard, EnterTabAndCursorKeysArrive) {
     TypeText("a\tb\r");
     for (unsigned char key : {VK::Left, VK::Up, VK::Right, VK::Down, VK::Home})
