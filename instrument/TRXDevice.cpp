@@ -132,7 +132,8 @@ bool TRXDevice::Probe(bool alternative) {
     std::string answer;
     bool decided = false;
     if (alternative) {
-        // Some old instruments ignore ";D024" but answer the device-information request.
+        // For instruments that answer only the device-information request, and only after the
+        // longer wake-up run that EstablishLink sets for this probe.
         SendText(";2B");
         if (!ReadProbeAnswer(answer) || answer.empty()) {
             decided = true;
