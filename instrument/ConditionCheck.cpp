@@ -49,7 +49,9 @@ constexpr int EmissionMode = 157;
 constexpr int ReflectanceControl = 155;
 constexpr int EmissionControl = 157;
 
-OrbInterface& Orb() { return *OrbInterface::Instance(); }
+OrbInterface& Orb() {
+    return *OrbInterface::Instance();
+}
 
 bool SameIlluminant(int a, int aTemperature, int b, int bTemperature) {
     return IlluminantDisplayText(a, aTemperature) == IlluminantDisplayText(b, bTemperature);
@@ -246,11 +248,10 @@ bool DeviceAccess::AskForFilterChange(int wantedFilter) {
                 return false;
             continue;
         }
-        const std::string instruction =
-            library->TablePresent()
-                ? texts[BeforeFilterName] + filterText
-                : "1. " + texts[BeforeFilterName] + filterText + " !\n\n2. " +
-                      texts[LumettaWhiteStep];
+        const std::string instruction = library->TablePresent()
+                                            ? texts[BeforeFilterName] + filterText
+                                            : "1. " + texts[BeforeFilterName] + filterText +
+                                                  " !\n\n2. " + texts[LumettaWhiteStep];
         if (ShowWarning(WB_OK_CANCEL, instruction) != RET_OK)
             return false;
         LumettaWhiteAfterFilterChange(standard, base, light, observer);
@@ -259,8 +260,8 @@ bool DeviceAccess::AskForFilterChange(int wantedFilter) {
 
 // The outcomes are not judged here: each failing command has shown its message, and the loop
 // asks for the instrument's filter again.
-void DeviceAccess::LumettaWhiteAfterFilterChange(int densityStandard, int whiteBase,
-                                                 int illuminant, int observer) {
+void DeviceAccess::LumettaWhiteAfterFilterChange(int densityStandard, int whiteBase, int illuminant,
+                                                 int observer) {
     const auto D = static_cast<std::uint8_t>(densityStandard);
     const auto I = static_cast<std::uint8_t>(illuminant);
     const auto O = static_cast<std::uint8_t>(observer);

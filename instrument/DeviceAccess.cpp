@@ -11,12 +11,13 @@ constexpr const char* UsbDeviceName = "orbis";
 // The USB instrument keeps one measurement; the number only has to be passed back.
 constexpr std::uint8_t UsbMeasurementNumber = 9;
 
-OrbInterface& Orb() { return *OrbInterface::Instance(); }
+OrbInterface& Orb() {
+    return *OrbInterface::Instance();
+}
 
 } // namespace
 
-DeviceAccess::DeviceAccess(TRXLib* library, const std::string& programFolder)
-    : library(library) {
+DeviceAccess::DeviceAccess(TRXLib* library, const std::string& programFolder) : library(library) {
     OrbInterface::Initialize(programFolder.c_str());
     OrbInterface::Instance();
 }
@@ -38,11 +39,21 @@ void DeviceAccess::CloseDevice() {
     }
 }
 
-bool DeviceAccess::IsaTRX() const { return !usbInUse && library->IsaTRX(); }
-bool DeviceAccess::IsaDensitometer() const { return !usbInUse && library->IsaDensitometer(); }
-bool DeviceAccess::IsaLumetta() const { return !usbInUse && library->IsaLumetta(); }
-bool DeviceAccess::IsaViseon() const { return !usbInUse && library->IsaViseon(); }
-bool DeviceAccess::HasaTablor() const { return !usbInUse && library->TablePresent(); }
+bool DeviceAccess::IsaTRX() const {
+    return !usbInUse && library->IsaTRX();
+}
+bool DeviceAccess::IsaDensitometer() const {
+    return !usbInUse && library->IsaDensitometer();
+}
+bool DeviceAccess::IsaLumetta() const {
+    return !usbInUse && library->IsaLumetta();
+}
+bool DeviceAccess::IsaViseon() const {
+    return !usbInUse && library->IsaViseon();
+}
+bool DeviceAccess::HasaTablor() const {
+    return !usbInUse && library->TablePresent();
+}
 
 int DeviceAccess::GetDeviceType() const {
     return usbInUse ? UsbDeviceType : library->DeviceTypeCode();
@@ -53,7 +64,9 @@ std::string DeviceAccess::GetDeviceName(std::string& name) const {
     return name;
 }
 
-int DeviceAccess::GetSWVersion() const { return usbInUse ? 0 : library->SoftwareVersion(); }
+int DeviceAccess::GetSWVersion() const {
+    return usbInUse ? 0 : library->SoftwareVersion();
+}
 
 int DeviceAccess::ChangeTimeOut(int timeoutMs) {
     return usbInUse ? 0 : library->SetReplyTimeout(timeoutMs);
@@ -63,10 +76,12 @@ bool DeviceAccess::SearchTRX(int& foundPort, int preferredPort) {
     return library->SearchPorts(preferredPort, foundPort);
 }
 
-bool DeviceAccess::CheckTRXConnection(int port) { return library->CheckPort(port); }
+bool DeviceAccess::CheckTRXConnection(int port) {
+    return library->CheckPort(port);
+}
 
-bool DeviceAccess::ConnectDevicePrintout(int port, unsigned long baudRate, int dataBits,
-                                         int parity, int stopBits) {
+bool DeviceAccess::ConnectDevicePrintout(int port, unsigned long baudRate, int dataBits, int parity,
+                                         int stopBits) {
     return library->ConnectPrintout(port, baudRate, dataBits, parity, stopBits);
 }
 
@@ -86,11 +101,16 @@ bool DeviceAccess::MeasControlDownload(int code, int waitSeconds) {
     if (!usbInUse)
         return library->MeasurementControl(code, waitSeconds);
     switch (code) {
-    case 155: return Orb().SetReflectance();
-    case 157: return Orb().SetEmission();
-    case 158: return Orb().SetAbsolute();
-    case 159: return Orb().SetRelative();
-    default: return false;
+    case 155:
+        return Orb().SetReflectance();
+    case 157:
+        return Orb().SetEmission();
+    case 158:
+        return Orb().SetAbsolute();
+    case 159:
+        return Orb().SetRelative();
+    default:
+        return false;
     }
 }
 
@@ -134,8 +154,8 @@ bool DeviceAccess::IndexValueRequest(std::uint8_t number, std::uint8_t index, fl
     return !usbInUse && library->RequestIndexValue(number, index, values, flag);
 }
 
-bool DeviceAccess::DensityRequest(std::uint8_t number, float values[4],
-                                  std::uint8_t& filterIndex, std::uint8_t& flag) {
+bool DeviceAccess::DensityRequest(std::uint8_t number, float values[4], std::uint8_t& filterIndex,
+                                  std::uint8_t& flag) {
     if (!usbInUse)
         return library->RequestDensity(number, values, filterIndex, flag);
     flag = 0;
@@ -155,13 +175,17 @@ bool DeviceAccess::SpectrumRequest(std::uint8_t number, std::uint8_t part, float
     return part == 0 && Orb().GetSpectrum(values);
 }
 
-bool DeviceAccess::SeqValueRequest(std::uint8_t first, std::uint8_t second,
-                                   std::uint8_t& result, std::uint8_t& afterResult,
-                                   std::uint16_t& word, float& value, std::uint8_t& last) {
+bool DeviceAccess::SeqValueRequest(std::uint8_t first, std::uint8_t second, std::uint8_t& result,
+                                   std::uint8_t& afterResult, std::uint16_t& word, float& value,
+                                   std::uint8_t& last) {
     return !usbInUse &&
            library->RequestSequenceValue(first, second, result, afterResult, word, value, last);
 }
 
 // The serial instruments keep their paper white themselves.
-bool DeviceAccess::IsPaperDefined() { return !usbInUse || Orb().IsPaperDefined(); }
-bool DeviceAccess::MeasurePaper() { return !usbInUse || Orb().MeasurePaper(); }
+bool DeviceAccess::IsPaperDefined() {
+    return !usbInUse || Orb().IsPaperDefined();
+}
+bool DeviceAccess::MeasurePaper() {
+    return !usbInUse || Orb().MeasurePaper();
+}

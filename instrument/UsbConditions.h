@@ -22,4 +22,6 @@ void AppendUsbConditions(int densityStandard, int whiteBase, int illuminant, int
 std::string UsbTemperatureEntry(const OrbInterfaceString& list);
 
 // The illuminant codes that carry a Dxx temperature.
-inline bool IsDxxIlluminant(int code) { return code >= 16 && code <= 23; }
+inline bool IsDxxIlluminant(int code) {
+    return code >= 16 && code <= 23;
+}
