@@ -61,7 +61,10 @@ XvfbServer::XvfbServer(const std::vector<std::string>& extraArguments) {
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     pid = fork();
     if (pid == 0) {
-        close(pipeFds[0]);
+        // Only the report descriptor: the test's own connections are none of the server's.
+        for (int fd = 3; fd < 1024; ++fd)
+            if (fd != pipeFds[1])
+                close(fd);
         std::vector<char*> argv;
         for (auto& argument : arguments)
             argv.push_back(argument.data());
