@@ -41,8 +41,9 @@ public:
     virtual ~KeyboardBackend() = default;
     // One key down or up. Ctrl and Alt held together act as AltGr, as on Windows.
     virtual void KeyEvent(unsigned char virtualKey, bool keyUp) = 0;
-    // The key that types the character: low byte the virtual key, high byte the shift state;
-    // -1 when the layout cannot type it.
+    // The key that types the character (current code page): low byte the virtual key, high byte
+    // the shift state; -1 when it cannot be typed. The XTest back-end types what the layout
+    // lacks through a spare keycode bound to the character for the moment.
     virtual short ScanChar(unsigned char character) = 0;
     virtual bool IsCapsLockOn() = 0;
     // A burst is a run of keys typed together (a text, a separator). The back-end may read the
