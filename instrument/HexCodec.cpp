@@ -91,4 +91,6 @@ bool ReplyDecoder::GetText(char* out, std::size_t n) {
     return true;
 }
 
-bool ReplyDecoder::AtEnd() const { return text[position] == '\r' || text[position] == '\n'; }
+bool ReplyDecoder::AtEnd() const {
+    return text[position] == '\r' || text[position] == '\n';
+}

@@ -2,7 +2,9 @@
 
 namespace {
 
-bool IsLineEnd(unsigned char c) { return c == '\r' || c == '\n'; }
+bool IsLineEnd(unsigned char c) {
+    return c == '\r' || c == '\n';
+}
 
 } // namespace
 

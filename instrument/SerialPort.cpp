@@ -14,7 +14,9 @@ constexpr unsigned char XOFF = 0x13;
 SerialPort::SerialPort(unsigned queueSize)
     : line(std::make_unique<SerialLine>()), queueSize(queueSize) {}
 
-SerialPort::~SerialPort() { Close(); }
+SerialPort::~SerialPort() {
+    Close();
+}
 
 bool SerialPort::PortName(int port, std::string& name) {
     if (port < 0 || port >= Ports)
@@ -24,7 +26,9 @@ bool SerialPort::PortName(int port, std::string& name) {
     return true;
 }
 
-bool SerialPort::IsOpen() const { return portNumber >= 0 && portNumber < Ports && line->IsOpen(); }
+bool SerialPort::IsOpen() const {
+    return portNumber >= 0 && portNumber < Ports && line->IsOpen();
+}
 
 bool SerialPort::Open(int port, bool showError) {
     Close();

@@ -40,7 +40,9 @@ bool TRXDevice::PutWord(std::uint16_t value) {
     return true;
 }
 
-bool TRXDevice::SendCommand() { return SendText(commandBuffer); }
+bool TRXDevice::SendCommand() {
+    return SendText(commandBuffer);
+}
 
 bool TRXDevice::SendText(const std::string& text) {
     pollFlag = text == ";07";
@@ -224,11 +226,15 @@ bool TRXDevice::CheckPort(int portNumber) {
     return port.Open(portNumber, true) && EstablishLink();
 }
 
-bool TRXDevice::ClosePort() { return port.Close(); }
+bool TRXDevice::ClosePort() {
+    return port.Close();
+}
 
 bool TRXDevice::ConnectPrintout(int portNumber, unsigned long baudRate, int bits, int parity,
                                 int stopBits) {
     return port.Open(portNumber, false) && port.Configure(baudRate, bits, parity, stopBits, false);
 }
 
-int TRXDevice::ReadPrintoutLine(std::string& text) { return port.ReadLine(text, 1000, '\n'); }
+int TRXDevice::ReadPrintoutLine(std::string& text) {
+    return port.ReadLine(text, 1000, '\n');
+}

@@ -51,8 +51,7 @@ public:
     bool SearchPorts(int preferred, int& found);
     bool CheckPort(int port);
     bool ClosePort();
-    bool ConnectPrintout(int port, unsigned long baudRate, int dataBits, int parity,
-                         int stopBits);
+    bool ConnectPrintout(int port, unsigned long baudRate, int dataBits, int parity, int stopBits);
     int ReadPrintoutLine(std::string& text);
     bool TablePresent() const { return tablePresent; }
 

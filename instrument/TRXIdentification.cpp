@@ -74,12 +74,10 @@ void TRXProtokoll::Identify() {
                     SetInterfaceMode(1, 4, 5, 1);
                 else
                     SetInterfaceMode(1, 4, 0, 5);
-                if (rate == 19200 || rate == 1200 || rate == 4800 || rate == 28800 ||
-                    rate == 57600)
+                if (rate == 19200 || rate == 1200 || rate == 4800 || rate == 28800 || rate == 57600)
                     MeasurementControl(BitRateCode(rate), 1);
             }
-        } else if (!TablePresent() && name != "TRX 140" && name != "TRX140" &&
-                   name != "Viseon") {
+        } else if (!TablePresent() && name != "TRX 140" && name != "TRX140" && name != "Viseon") {
             MeasurementControl(1, 2);
             MeasurementControl(3, 2);
             MeasurementControl(9, 2);
@@ -119,11 +117,16 @@ std::string TRXProtokoll::DeviceName() const {
 
 int TRXProtokoll::DeviceTypeCode() const {
     switch (deviceClass) {
-    case 2: return 0x400000;
-    case 3: return 0x800000;
-    case 6: return 0x8;
-    case 4: return 0; // nothing identified yet
-    default: break;
+    case 2:
+        return 0x400000;
+    case 3:
+        return 0x800000;
+    case 6:
+        return 0x8;
+    case 4:
+        return 0; // nothing identified yet
+    default:
+        break;
     }
     std::string prefix(deviceName, strnlen(deviceName, 4));
     if (deviceClass == 1) {
@@ -142,9 +145,9 @@ int TRXProtokoll::DeviceTypeCode() const {
         const char* name;
         int code;
     };
-    static const Known exact[] = {{"TRX 140-II", 0x1}, {"TRX 57", 0x100},   {"TRX 52", 0x1000},
-                                  {"TRX 62", 0x10},    {"TRX 14", 0x100000}, {"TRX140", 0x10000},
-                                  {"TRX 140", 0x10000}, {"TRX 14 Pol", 0x200000}};
+    static const Known exact[] = {
+        {"TRX 140-II", 0x1},  {"TRX 57", 0x100},   {"TRX 52", 0x1000},   {"TRX 62", 0x10},
+        {"TRX 14", 0x100000}, {"TRX140", 0x10000}, {"TRX 140", 0x10000}, {"TRX 14 Pol", 0x200000}};
     for (const auto& known : exact)
         if (name == known.name)
             return known.code;

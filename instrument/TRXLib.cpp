@@ -1,7 +1,7 @@
 #include "instrument/TRXLib.h"
 
-bool TRXLib::RequestParameters(int& densityStandard, int& whiteBase, int& illuminant,
-                               int& observer, int& filter) {
+bool TRXLib::RequestParameters(int& densityStandard, int& whiteBase, int& illuminant, int& observer,
+                               int& filter) {
     if (SoftwareVersion() == 0)
         return false;
     int standard, base, light, obs, filt;

@@ -12,9 +12,9 @@ struct RateCode {
     unsigned long rate;
 };
 
-constexpr RateCode rateCodes[] = {{32, 110},     {33, 150},     {34, 300},    {35, 600},
-                                  {36, 1200},    {37, 2400},    {38, 4800},   {39, 9600},
-                                  {40, 19200},   {152, 28800},  {153, 57600}, {170, 115200},
+constexpr RateCode rateCodes[] = {{32, 110},     {33, 150},    {34, 300},    {35, 600},
+                                  {36, 1200},    {37, 2400},   {38, 4800},   {39, 9600},
+                                  {40, 19200},   {152, 28800}, {153, 57600}, {170, 115200},
                                   {171, 230400}, {172, 460800}};
 
 } // namespace
@@ -77,9 +77,8 @@ bool TRXProtokoll::RequestDensity(std::uint8_t number, float densities[4], std::
     return ok;
 }
 
-bool TRXProtokoll::RequestValues(std::uint8_t command, std::uint8_t replyCode,
-                                 std::uint8_t number, std::uint8_t second, float* out, int count,
-                                 std::uint8_t& flag) {
+bool TRXProtokoll::RequestValues(std::uint8_t command, std::uint8_t replyCode, std::uint8_t number,
+                                 std::uint8_t second, float* out, int count, std::uint8_t& flag) {
     float values[36];
     std::uint8_t gotFlag;
     bool ok = Exchange(
@@ -295,7 +294,10 @@ bool TRXProtokoll::StatusCommand(std::uint8_t code, const std::function<void()>&
     return FailureReport();
 }
 
-bool TRXProtokoll::MeasureWhite() { return StatusCommand(0x21, [] {}, 20000, {0, 0x13}, true); }
+bool TRXProtokoll::MeasureWhite() {
+    return StatusCommand(
+        0x21, [] {}, 20000, {0, 0x13}, true);
+}
 
 bool TRXProtokoll::MeasureReference(std::uint8_t a, std::uint8_t b, bool showErrors) {
     return StatusCommand(

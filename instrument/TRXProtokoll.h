@@ -51,8 +51,7 @@ public:
     bool TableCommand00(std::uint8_t b, std::uint16_t w1, std::uint16_t w2);
     bool TableCommand03();
     bool TableCommand04();
-    bool TableCommand05(std::uint8_t b, std::uint16_t& w1, std::uint16_t& w2,
-                        std::uint8_t& last);
+    bool TableCommand05(std::uint8_t b, std::uint16_t& w1, std::uint16_t& w2, std::uint8_t& last);
     bool TableCommand06(std::uint8_t b);
     bool ChangeHandshake(std::uint8_t b);
     bool SetTableMode(std::uint8_t b);

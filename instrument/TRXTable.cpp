@@ -46,9 +46,15 @@ bool TRXProtokoll::TableCommand00(std::uint8_t b, std::uint16_t w1, std::uint16_
         10000, true);
 }
 
-bool TRXProtokoll::TableCommand03() { return TableExchange(0x03, [] {}, 0, true); }
+bool TRXProtokoll::TableCommand03() {
+    return TableExchange(
+        0x03, [] {}, 0, true);
+}
 
-bool TRXProtokoll::TableCommand04() { return TableExchange(0x04, [] {}, 0, true); }
+bool TRXProtokoll::TableCommand04() {
+    return TableExchange(
+        0x04, [] {}, 0, true);
+}
 
 bool TRXProtokoll::TableCommand05(std::uint8_t b, std::uint16_t& w1, std::uint16_t& w2,
                                   std::uint8_t& last) {
@@ -70,13 +76,16 @@ bool TRXProtokoll::TableCommand05(std::uint8_t b, std::uint16_t& w1, std::uint16
 }
 
 bool TRXProtokoll::TableCommand06(std::uint8_t b) {
-    return TableExchange(0x06, [&] { PutByte(b); }, 10000, true);
+    return TableExchange(
+        0x06, [&] { PutByte(b); }, 10000, true);
 }
 
 bool TRXProtokoll::ChangeHandshake(std::uint8_t b) {
-    return TableExchange(0x21, [&] { PutByte(b); }, 0, true);
+    return TableExchange(
+        0x21, [&] { PutByte(b); }, 0, true);
 }
 
 bool TRXProtokoll::SetTableMode(std::uint8_t b) {
-    return TableExchange(0x0D, [&] { PutByte(b); }, 30000, false);
+    return TableExchange(
+        0x0D, [&] { PutByte(b); }, 30000, false);
 }

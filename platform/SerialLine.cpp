@@ -38,7 +38,9 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
 
 } // namespace
 
-SerialLine::~SerialLine() { Close(); }
+SerialLine::~SerialLine() {
+    Close();
+}
 
 bool SerialLine::Open(const std::string& path) {
     Close();
@@ -85,11 +87,20 @@ bool SerialLine::Configure(const SerialSettings& settings) {
 
     tcflag_t size;
     switch (settings.dataBits) {
-    case 5: size = CS5; break;
-    case 6: size = CS6; break;
-    case 7: size = CS7; break;
-    case 8: size = CS8; break;
-    default: return false;
+    case 5:
+        size = CS5;
+        break;
+    case 6:
+        size = CS6;
+        break;
+    case 7:
+        size = CS7;
+        break;
+    case 8:
+        size = CS8;
+        break;
+    default:
+        return false;
     }
     if (settings.baudRate == 0)
         return false;
@@ -177,6 +188,5 @@ std::string SerialLine::PortDevicePath(int port) {
     if (port < 0 || port > 8)
         return {};
     std::string digit(1, static_cast<char>('1' + port));
-    return ReadProgramSettingDefault("Ports", "COM" + digit,
-                                     "/dev/ttyS" + std::to_string(port));
+    return ReadProgramSettingDefault("Ports", "COM" + digit, "/dev/ttyS" + std::to_string(port));
 }

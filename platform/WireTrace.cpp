@@ -7,7 +7,9 @@ namespace {
 Q_LOGGING_CATEGORY(wireCategory, "tarvolin.wire", QtWarningMsg)
 }
 
-bool WireTraceEnabled() { return wireCategory().isDebugEnabled(); }
+bool WireTraceEnabled() {
+    return wireCategory().isDebugEnabled();
+}
 
 void TraceWire(const char* direction, const void* data, std::size_t length) {
     if (!WireTraceEnabled())
@@ -25,6 +27,6 @@ void TraceWire(const char* direction, const void* data, std::size_t length) {
         hex += QString::asprintf("%02X ", bytes[i]);
         text += (bytes[i] >= 0x20 && bytes[i] < 0x7F) ? QChar(bytes[i]) : QChar('.');
     }
-    qCDebug(wireCategory).noquote() << direction << length << "bytes:" << hex.trimmed() << "|"
-                                    << text;
+    qCDebug(wireCategory).noquote()
+        << direction << length << "bytes:" << hex.trimmed() << "|" << text;
 }

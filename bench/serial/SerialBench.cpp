@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    std::vector<std::string> args = {TRXSIM_PATH, "--pace", "--measurements", "1000000",
-                                     "--link", link};
+    std::vector<std::string> args = {TRXSIM_PATH, "--pace", "--measurements",
+                                     "1000000",   "--link", link};
     std::vector<char*> argvSim;
     for (auto& a : args)
         argvSim.push_back(a.data());

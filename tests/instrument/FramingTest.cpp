@@ -63,7 +63,9 @@ struct CommandCase {
     std::string reply;
 };
 
-void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CommandCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CommandLines : public FramingTest, public testing::WithParamInterface<CommandCase> {};
 
@@ -89,16 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"DxxTemperature",
                     [](TRXLib& lib) {
                         std::uint16_t temperature = 0;
-                        return lib.RequestDxxTemperature(16 + 80, temperature) &&
-                               temperature == 65;
+                        return lib.RequestDxxTemperature(16 + 80, temperature) && temperature == 65;
                     },
                     ";4760", ":486041000000\r\n"},
         CommandCase{"DownloadParameters",
                     [](TRXLib& lib) { return lib.DownloadParameters(2, 1, 3, 0); }, ";1602010300",
                     ":1F0000\r\n"},
-        CommandCase{"SetDxxTemperature",
-                    [](TRXLib& lib) { return lib.SetDxxTemperature(96, 55); }, ";49603700",
-                    ":1F0000\r\n"},
+        CommandCase{"SetDxxTemperature", [](TRXLib& lib) { return lib.SetDxxTemperature(96, 55); },
+                    ";49603700", ":1F0000\r\n"},
         CommandCase{"Reflection", [](TRXLib& lib) { return lib.MeasurementControl(155, 0); },
                     ";4D9B", ":1F0000\r\n"},
         CommandCase{"Mode",
@@ -107,17 +107,16 @@ INSTANTIATE_TEST_SUITE_P(
                         return lib.RequestMode(155, mode) && mode == 156;
                     },
                     ";5B9B", ":5C9B9C0000\r\n"},
-        CommandCase{"InterfaceMode",
-                    [](TRXLib& lib) { return lib.SetInterfaceMode(2, 3, 5, 0); }, ";5A020305",
-                    ":1F0000\r\n"},
+        CommandCase{"InterfaceMode", [](TRXLib& lib) { return lib.SetInterfaceMode(2, 3, 5, 0); },
+                    ";5A020305", ":1F0000\r\n"},
         CommandCase{"SequenceValueIgnoresCodeAndErrorWord",
                     [](TRXLib& lib) {
                         std::uint8_t result = 0, after = 0, last = 0;
                         std::uint16_t word = 0;
                         float value = 0;
                         return lib.RequestSequenceValue(1, 2, result, after, word, value, last) &&
-                               result == 0x21 && after == 0x22 && word == 0x1234 &&
-                               value == 2.5f && last == 7;
+                               result == 0x21 && after == 0x22 && word == 0x1234 && value == 2.5f &&
+                               last == 7;
                     },
                     ";58090102", ":77002122341200002040070100\r\n"},
         CommandCase{"TableCommand00",

@@ -129,7 +129,8 @@ TEST_F(SerialPortTest, ReadLineDropsXonXoffAndStopsAtTheTerminatorOrSilence) {
     EXPECT_EQ(port.ReadLine(text, 1000, '\n'), 0);
     EXPECT_EQ(text, "12.5\r\n");
 
-    peer.Send("1\x11" "2.5");
+    peer.Send("1\x11"
+              "2.5");
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(port.ReadLine(text, 300, '\n'), 1);
     EXPECT_EQ(text, "12.5");

@@ -14,9 +14,9 @@ TEST(InstrumentTexts, EveryLanguageHoldsEveryGroupInFull) {
         const char* name;
         unsigned long entries;
     };
-    const Group groups[] = {{TextGroup::DeviceTexts, 1},    {TextGroup::ProtocolMessages, 1},
+    const Group groups[] = {{TextGroup::DeviceTexts, 1},        {TextGroup::ProtocolMessages, 1},
                             {TextGroup::InstrumentErrors, 127}, {TextGroup::TableMessages, 2},
-                            {TextGroup::TableErrors, 128},  {TextGroup::LibMessages, 3}};
+                            {TextGroup::TableErrors, 128},      {TextGroup::LibMessages, 3}};
     for (int language : {1, 49}) {
         ScriptedResponder responder;
         Text::FreeResources();
@@ -31,7 +31,8 @@ TEST(InstrumentTexts, EveryLanguageHoldsEveryGroupInFull) {
                 EXPECT_FALSE(Text::GetText(number, i).empty()) << group.name << " " << i;
         }
     }
-    EXPECT_EQ(TextSegment(TextGroup::InstrumentErrors)[5], "Wei\xDF" "kalibrierung fehlgeschlagen");
+    EXPECT_EQ(TextSegment(TextGroup::InstrumentErrors)[5], "Wei\xDF"
+                                                           "kalibrierung fehlgeschlagen");
     Text::FreeResources();
 }
 

@@ -29,8 +29,8 @@ TEST_F(TrxsimTest, SearchFindsTheInstrumentAtItsRateAndIdentifiesIt) {
     SimProcess sim(PortPath(0), {"--rate", "19200", "--name", "TRX 62", "--version", "320"});
     TRXLib lib;
     ASSERT_TRUE(lib.CheckPort(0));
-    EXPECT_EQ(Probes(sim), (std::vector<std::string>{"9600 150 ;D024", "1200 18 ;D024",
-                                                     "19200 300 ;D024"}));
+    EXPECT_EQ(Probes(sim),
+              (std::vector<std::string>{"9600 150 ;D024", "1200 18 ;D024", "19200 300 ;D024"}));
     EXPECT_EQ(lib.Port().BaudRate(), 19200u);
     EXPECT_EQ(lib.DeviceName(), "TRX 62    ") << "the first ten of the 18 name characters";
     EXPECT_EQ(lib.SoftwareVersion(), 320);
@@ -51,8 +51,8 @@ TEST_F(TrxsimTest, SearchGivesUpWithThePortClosedWhenNothingAnswers) {
     std::vector<std::string> expected;
     for (const char* rate : {"9600", "1200", "19200", "28800", "38400", "57600", "4800", "2400",
                              "600", "300", "150", "110"})
-        expected.push_back(std::string(rate) + " " +
-                           std::to_string(std::stoul(rate) / 64) + " ;D024");
+        expected.push_back(std::string(rate) + " " + std::to_string(std::stoul(rate) / 64) +
+                           " ;D024");
     EXPECT_EQ(Probes(sim), expected);
     // Then the alternative probe at 9600 with the longer wake-up run.
     EXPECT_EQ(sim.Log().back(), "9600 100 ;2B");
@@ -191,8 +191,9 @@ TEST_F(TrxsimTest, ScanningTableErrors) {
         std::vector<std::string> args;
         std::string text;
     };
-    for (const Case& c : {Case{{"--table", "--table-status", "5"}, "Table not calibrated"},
-                          Case{{"--table", "--table-silent"}, "The scanning table does not answer."}}) {
+    for (const Case& c :
+         {Case{{"--table", "--table-status", "5"}, "Table not calibrated"},
+          Case{{"--table", "--table-silent"}, "The scanning table does not answer."}}) {
         SimProcess sim(PortPath(0), c.args);
         TRXLib lib;
         responder.ClearBoxes();
@@ -233,7 +234,8 @@ TEST_F(TrxsimTest, SearchPortsTriesThePreferredPortFirst) {
 }
 
 TEST_F(TrxsimTest, FaultyRepliesFailWithinTheTimeOutAndTheLinkRecovers) {
-    for (const char* fault : {"silence", "garbage", "cut", "lowercase", "long", "errorword", "noise"}) {
+    for (const char* fault :
+         {"silence", "garbage", "cut", "lowercase", "long", "errorword", "noise"}) {
         SimProcess sim(PortPath(0), {"--fault", std::string(fault) + "@06", "--measurements", "1"});
         TRXLib lib;
         ASSERT_TRUE(lib.CheckPort(0)) << fault;

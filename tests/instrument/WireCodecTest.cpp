@@ -66,7 +66,9 @@ struct ReplyCase {
     std::string stored;
 };
 
-void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReplyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ReplyReading : public testing::TestWithParam<ReplyCase> {};
 

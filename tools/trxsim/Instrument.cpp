@@ -45,21 +45,36 @@ bool ParseBytes(const std::string& hex, std::vector<int>& bytes) {
 
 unsigned long RateOfCode(int code) {
     switch (code) {
-    case 32: return 110;
-    case 33: return 150;
-    case 34: return 300;
-    case 35: return 600;
-    case 36: return 1200;
-    case 37: return 2400;
-    case 38: return 4800;
-    case 39: return 9600;
-    case 40: return 19200;
-    case 152: return 28800;
-    case 153: return 57600;
-    case 170: return 115200;
-    case 171: return 230400;
-    case 172: return 460800;
-    default: return 0;
+    case 32:
+        return 110;
+    case 33:
+        return 150;
+    case 34:
+        return 300;
+    case 35:
+        return 600;
+    case 36:
+        return 1200;
+    case 37:
+        return 2400;
+    case 38:
+        return 4800;
+    case 39:
+        return 9600;
+    case 40:
+        return 19200;
+    case 152:
+        return 28800;
+    case 153:
+        return 57600;
+    case 170:
+        return 115200;
+    case 171:
+        return 230400;
+    case 172:
+        return 460800;
+    default:
+        return 0;
     }
 }
 
@@ -135,15 +150,19 @@ std::string Instrument::Reply(const std::string& command, bool& hasErrorWord) {
         for (int e : settings.extended)
             f.Byte(e);
         return f.text;
-    case 0x47: return done(f.Byte(0x48).Byte(arg(1)).Word(65));
-    case 0x49: return done(f.Byte(0x1F));
+    case 0x47:
+        return done(f.Byte(0x48).Byte(arg(1)).Word(65));
+    case 0x49:
+        return done(f.Byte(0x1F));
     case 0x16:
         for (int i = 0; i < 4; ++i)
             settings.conditions[i] = arg(1 + i);
         return done(f.Byte(0x1F));
-    case 0x5B: return done(f.Byte(0x5C).Byte(arg(1)).Byte(arg(1) + 1));
+    case 0x5B:
+        return done(f.Byte(0x5C).Byte(arg(1)).Byte(arg(1) + 1));
     case 0x21:
-    case 0x22: return f.Byte(0x25).Byte(settings.whiteStatus).text;
+    case 0x22:
+        return f.Byte(0x25).Byte(settings.whiteStatus).text;
     case 0x4D:
         if (unsigned long rate = RateOfCode(arg(1))) {
             settings.rate = rate; // switches its line instead of replying
@@ -195,16 +214,24 @@ std::string Instrument::Spoil(const std::string& code, std::string reply, bool h
         if (fault.remaining > 0)
             --fault.remaining;
         switch (fault.kind) {
-        case Fault::Silence: return {};
-        case Fault::Noise: noisy = true; return {};
-        case Fault::Garbage: return "\x01\x7Fzz::Q9\r\n";
-        case Fault::Cut: return ":" + reply.substr(0, reply.size() / 2);
-        case Fault::Long: return ":" + reply.substr(0, 2) + std::string(3000, '0') + "\r\n";
+        case Fault::Silence:
+            return {};
+        case Fault::Noise:
+            noisy = true;
+            return {};
+        case Fault::Garbage:
+            return "\x01\x7Fzz::Q9\r\n";
+        case Fault::Cut:
+            return ":" + reply.substr(0, reply.size() / 2);
+        case Fault::Long:
+            return ":" + reply.substr(0, 2) + std::string(3000, '0') + "\r\n";
         case Fault::LowerCase:
             for (char& c : reply)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             break;
-        case Fault::Notice: before = ":120109\r\n"; break;
+        case Fault::Notice:
+            before = ":120109\r\n";
+            break;
         case Fault::ErrorWord:
             if (hasErrorWord)
                 reply.replace(reply.size() - 4, 4, "0100");

@@ -27,9 +27,9 @@ struct InstrumentSettings {
     bool tableSilent = false;
     int tableStatus = 0;
     int whiteStatus = 0;
-    int measurements = 0;      // stored measurements that the poll reports one by one
-    int conditions[5] = {0, 0, 1, 1, 0}; // density standard, white base, illuminant, observer,
-                                         // filter
+    int measurements = 0;                 // stored measurements that the poll reports one by one
+    int conditions[5] = {0, 0, 1, 1, 0};  // density standard, white base, illuminant, observer,
+                                          // filter
     int extended[6] = {0, 0, 0, 0, 0, 0}; // A, F0..F3, C
     std::vector<Fault> faults;
 };
@@ -42,9 +42,15 @@ inline float Colour(int number, int system, int i) {
 inline float Difference(int number, int formula, int i) {
     return static_cast<float>(formula) - 0.5f * static_cast<float>(i + number);
 }
-inline float Index(int number, int index) { return 100.0f - static_cast<float>(number + index); }
-inline float Density(int number, int i) { return 0.25f * static_cast<float>(i + 1 + number); }
-inline float Spectrum(int number, int i) { return 0.01f * static_cast<float>(i + number); }
+inline float Index(int number, int index) {
+    return 100.0f - static_cast<float>(number + index);
+}
+inline float Density(int number, int i) {
+    return 0.25f * static_cast<float>(i + 1 + number);
+}
+inline float Spectrum(int number, int i) {
+    return 0.01f * static_cast<float>(i + number);
+}
 } // namespace SimValues
 
 class Instrument {

@@ -25,8 +25,12 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 std::atomic<int> measurementsRequested{0}; // lock-free, so safe in a signal handler
 
-void OnSignal(int) { stopRequested = 1; }
-void OnMeasure(int) { ++measurementsRequested; }
+void OnSignal(int) {
+    stopRequested = 1;
+}
+void OnMeasure(int) {
+    ++measurementsRequested;
+}
 
 const char usage[] =
     "usage: trxsim [options]\n"
@@ -81,11 +85,10 @@ bool ParseFault(const std::string& text, Fault& fault) {
     static const struct {
         const char* name;
         Fault::Kind kind;
-    } kinds[] = {{"silence", Fault::Silence},     {"garbage", Fault::Garbage},
-                 {"cut", Fault::Cut},             {"lowercase", Fault::LowerCase},
-                 {"notice", Fault::Notice},       {"errorword", Fault::ErrorWord},
-                 {"long", Fault::Long},
-                 {"noise", Fault::Noise}};
+    } kinds[] = {{"silence", Fault::Silence}, {"garbage", Fault::Garbage},
+                 {"cut", Fault::Cut},         {"lowercase", Fault::LowerCase},
+                 {"notice", Fault::Notice},   {"errorword", Fault::ErrorWord},
+                 {"long", Fault::Long},       {"noise", Fault::Noise}};
     bool known = false;
     for (const auto& k : kinds)
         if (kind == k.name) {
@@ -225,8 +228,7 @@ public:
             }
             int timeout = instrument.Noisy() ? 1 : 100;
             if (!options.printout.empty())
-                timeout = static_cast<int>(
-                    std::max(0LL, (nextPrintout - Now()) / 1000000LL));
+                timeout = static_cast<int>(std::max(0LL, (nextPrintout - Now()) / 1000000LL));
             pollfd p{master, POLLIN, 0};
             int n = poll(&p, 1, timeout);
             if (n > 0 && (p.revents & POLLIN))

@@ -34,10 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         char text[19];
         bool ok = false;
         switch ((pattern >> (step % 4 * 2)) & 3) {
-        case 0: ok = decoder.GetByte(b); break;
-        case 1: ok = decoder.GetWord(w); break;
-        case 2: ok = decoder.GetFloat(f); break;
-        case 3: ok = decoder.GetText(text, 18); break;
+        case 0:
+            ok = decoder.GetByte(b);
+            break;
+        case 1:
+            ok = decoder.GetWord(w);
+            break;
+        case 2:
+            ok = decoder.GetFloat(f);
+            break;
+        case 3:
+            ok = decoder.GetText(text, 18);
+            break;
         }
         if (decoder.Position() > length)
             __builtin_trap();
