@@ -79,8 +79,10 @@ def run_one(env, workdir, text, command, own_start):
     receiver.wait()
     with open(log, encoding="utf-8", errors="replace") as f:
         received = f.read()
+    # The text's length over the time to its last character: wrong keys (a "<?>" is three
+    # characters) do not make a typer look faster.
     seconds = last_change - start
-    return len(received) / seconds if seconds > 0 else 0.0, edit_distance(text, received)
+    return len(text) / seconds if seconds > 0 else 0.0, edit_distance(text, received)
 
 
 def main():
