@@ -9,8 +9,8 @@ struct MainArguments {
 };
 
 struct FrameworkArguments {
-    bool noLogo = false;   // "-S"
-    int languageCode = 0;  // "-LNG CODE"; 0 when not given
+    bool noLogo = false;  // "-S"
+    int languageCode = 0; // "-LNG CODE"; 0 when not given
 };
 
 MainArguments ScanMainArguments(int argc, const char* const* argv);

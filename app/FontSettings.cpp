@@ -31,7 +31,7 @@ FontSettings::FontSettings(const std::string& settingsPath, Script script) {
         break;
     }
     font.SetName(face);
-    font.SetWeight(weight == "bold" ? FontWeight::Bold
+    font.SetWeight(weight == "bold"     ? FontWeight::Bold
                    : weight == "normal" ? FontWeight::Normal
                                         : FontWeight::Light);
     if (script != Script::Japanese)

@@ -1,14 +1,14 @@
 #include "app/KORVATApp.h"
 
+#include "app/CommandLine.h"
 #include "app/FontSettings.h"
 #include "app/LanguageSelector.h"
-#include "app/CommandLine.h"
 #include "app/SettingsKeys.h"
 #include "platform/CodePage.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
-#include "platform/International.h"
 #include "platform/InternalError.h"
+#include "platform/International.h"
 #include "platform/Misc.h"
 #include "platform/ProgramSettings.h"
 #include "text/Text.h"
@@ -43,16 +43,24 @@ std::string KORVATApp::GetSettingsFileName() {
     return GetProgramDir() + "/" + file.stem().string() + ".ini";
 }
 
-std::string KORVATApp::GetProgramFile() { return programFile ? *programFile : std::string(); }
+std::string KORVATApp::GetProgramFile() {
+    return programFile ? *programFile : std::string();
+}
 
 std::string KORVATApp::GetProgramDir() {
     CheckPointer(programFile.get(), Module, __DATE__, __TIME__, 205);
     return programFile ? Parent(*programFile) : std::string();
 }
 
-std::string KORVATApp::GetBaseDir() { return Parent(GetProgramDir()); }
-std::string KORVATApp::GetLanguageDir() { return GetBaseDir() + "/LNG"; }
-std::string KORVATApp::GetDocDir() { return GetBaseDir() + "/DOC"; }
+std::string KORVATApp::GetBaseDir() {
+    return Parent(GetProgramDir());
+}
+std::string KORVATApp::GetLanguageDir() {
+    return GetBaseDir() + "/LNG";
+}
+std::string KORVATApp::GetDocDir() {
+    return GetBaseDir() + "/DOC";
+}
 
 void KORVATApp::LoadTextGroup(const std::string& baseName) {
     unsigned short code = languageSelector ? languageSelector->GetCountryCode() : 1;
@@ -82,26 +90,41 @@ Config* KORVATApp::GetProgramSettings() {
 }
 
 int KORVATApp::ReadMeanCount() {
-    return static_cast<int>(TextToLong(ReadSettingDefault(SettingsKeys::TRX, SettingsKeys::Mean, "1")));
+    return static_cast<int>(
+        TextToLong(ReadSettingDefault(SettingsKeys::TRX, SettingsKeys::Mean, "1")));
 }
 
 void KORVATApp::WriteMeanCount(int count) {
     WriteSetting(SettingsKeys::TRX, SettingsKeys::Mean, std::to_string(count));
 }
 
-LanguageSelector* KORVATApp::GetLanguageSelector() { return languageSelector.get(); }
-FontSettings* KORVATApp::GetFontSettings() { return fontSettings.get(); }
-int KORVATApp::GetColorSystem() { return colorSystem; }
-void KORVATApp::SetColorSystem(int value) { colorSystem = value; }
-bool KORVATApp::IsCommandBusy() { return commandBusy; }
-void KORVATApp::SetCommandBusy(bool busy) { commandBusy = busy; }
+LanguageSelector* KORVATApp::GetLanguageSelector() {
+    return languageSelector.get();
+}
+FontSettings* KORVATApp::GetFontSettings() {
+    return fontSettings.get();
+}
+int KORVATApp::GetColorSystem() {
+    return colorSystem;
+}
+void KORVATApp::SetColorSystem(int value) {
+    colorSystem = value;
+}
+bool KORVATApp::IsCommandBusy() {
+    return commandBusy;
+}
+void KORVATApp::SetCommandBusy(bool busy) {
+    commandBusy = busy;
+}
 
 void KORVATApp::SetInstrumentLibrary(TRXLib* library, void (*destroy)(TRXLib*)) {
     instrumentLibrary = library;
     destroyInstrumentLibrary = destroy;
 }
 
-TRXLib* KORVATApp::GetInstrumentLibrary() { return instrumentLibrary; }
+TRXLib* KORVATApp::GetInstrumentLibrary() {
+    return instrumentLibrary;
+}
 
 void KORVATApp::InitFramework(int argc, const char* const* argv, const std::string& textFileCode) {
     const FrameworkArguments args = ScanFrameworkArguments(argc, argv);
@@ -114,7 +137,8 @@ void KORVATApp::InitFramework(int argc, const char* const* argv, const std::stri
         LanguageSelector temporary(*GetProgramSettingsConfig(), availability);
         temporary.SetLanguageByCode(static_cast<unsigned short>(args.languageCode));
     }
-    languageSelector = std::make_unique<LanguageSelector>(*GetProgramSettingsConfig(), availability);
+    languageSelector =
+        std::make_unique<LanguageSelector>(*GetProgramSettingsConfig(), availability);
     SetCodePage(languageSelector->GetCodePage());
 
     FontSettings::Script script = languageSelector->IsJapanese()  ? FontSettings::Script::Japanese
@@ -131,7 +155,7 @@ void KORVATApp::InitFramework(int argc, const char* const* argv, const std::stri
     }
 
     helpFile = std::make_unique<Help>(GetDocDir() + "/" + textFileCode +
-                                  std::to_string(languageSelector->GetCountryCode()) + ".HLP");
+                                      std::to_string(languageSelector->GetCountryCode()) + ".HLP");
     ChangeHelp(helpFile.get());
     EnableHelp(3);
 

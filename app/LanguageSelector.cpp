@@ -24,7 +24,11 @@ const Language Languages[LanguageSelector::Count] = {
     {"English", 1, {0x0009, 0x0409, 0x0809, 0x1009, 0x1409}, {"enu", "eng"}},
     {"Deutsch", 49, {0x0407, 0x0807, 0x1007}, {"deu"}},
     {"Espa\xF1ol", 34, {0x040A, 0x080A, 0x0C0A}, {"esp", "esn"}},
-    {"Fran\xE7" "ais", 33, {0x040C, 0x080C, 0x0C0C, 0x100C}, {"fra", "frc"}},
+    {"Fran\xE7"
+     "ais",
+     33,
+     {0x040C, 0x080C, 0x0C0C, 0x100C},
+     {"fra", "frc"}},
     {"Italiano", 39, {0x0410, 0x0810}, {"ita"}},
     {"Nederlands", 31, {0x0413, 0x0813}, {"nld"}},
     {"Svenska", 46, {0x041D}, {"sve"}},
@@ -92,7 +96,8 @@ LanguageSelector::LanguageSelector(Config& settings, const std::string& availabi
     // A path that already carries a code ("TRVL49.LNG") gives the plain base name.
     std::filesystem::path path(availabilityPath);
     std::string base = path.stem().string();
-    for (int k = 0; k < 2 && !base.empty() && std::isdigit(static_cast<unsigned char>(base.back())); ++k)
+    for (int k = 0; k < 2 && !base.empty() && std::isdigit(static_cast<unsigned char>(base.back()));
+         ++k)
         base.pop_back();
     const std::string folder = path.parent_path().string();
     const std::string extension = path.extension().string();
@@ -111,7 +116,9 @@ LanguageSelector::LanguageSelector(Config& settings, const std::string& availabi
     } else {
         long index = TextToLong(stored);
         // A stored index whose file is gone falls back for this run only.
-        current = (index >= 0 && index < Count && available[index]) ? static_cast<unsigned short>(index) : 0;
+        current = (index >= 0 && index < Count && available[index])
+                      ? static_cast<unsigned short>(index)
+                      : 0;
     }
 }
 
@@ -131,13 +138,22 @@ unsigned short LanguageSelector::GetCountryCode() const {
 
 int LanguageSelector::GetCodePage() const {
     switch (current) {
-    case 11: case 12: case 13: return 1250;
-    case 14: return 1256;
-    case 15: return 1251;
-    case 16: return 1258;
-    case 23: return 950;
-    case 24: return 932;
-    default: return 1252;
+    case 11:
+    case 12:
+    case 13:
+        return 1250;
+    case 14:
+        return 1256;
+    case 15:
+        return 1251;
+    case 16:
+        return 1258;
+    case 23:
+        return 950;
+    case 24:
+        return 932;
+    default:
+        return 1252;
     }
 }
 

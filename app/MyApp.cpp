@@ -96,10 +96,17 @@ void MyApp::MenuSettingsSelect(Menu* menu) {
     if (commands)
         commands->StopMeasurementTimer();
     switch (menu->GetCurItemId()) {
-    case 1: PostUserEvent(UserEvents::GeneralSettings); break;
-    case 2: PostUserEvent(UserEvents::OutputSetup); break;
-    case 3: PostUserEvent(UserEvents::PortSetup); break;
-    default: break;
+    case 1:
+        PostUserEvent(UserEvents::GeneralSettings);
+        break;
+    case 2:
+        PostUserEvent(UserEvents::OutputSetup);
+        break;
+    case 3:
+        PostUserEvent(UserEvents::PortSetup);
+        break;
+    default:
+        break;
     }
     Wait(true);
     if (commands && commands->IsConnected())
@@ -132,16 +139,27 @@ void MyApp::UserEvent(unsigned long event, void*) {
     SetCommandBusy(true);
     if (commands) {
         switch (event) {
-        case UserEvents::Calibration: commands->Calibrate(); break;
-        case UserEvents::PortSetup: commands->PortSetup(); break;
-        case UserEvents::GeneralSettings: commands->GeneralSettings(); break;
-        case UserEvents::OutputSetup: commands->OutputSetup(); break;
-        case UserEvents::GuidedSetup: commands->GuidedSetup(); break;
+        case UserEvents::Calibration:
+            commands->Calibrate();
+            break;
+        case UserEvents::PortSetup:
+            commands->PortSetup();
+            break;
+        case UserEvents::GeneralSettings:
+            commands->GeneralSettings();
+            break;
+        case UserEvents::OutputSetup:
+            commands->OutputSetup();
+            break;
+        case UserEvents::GuidedSetup:
+            commands->GuidedSetup();
+            break;
         case UserEvents::ConnectOrDisconnect:
             commands->ConnectOrDisconnect(static_cast<int>(TextToLong(
                 ReadSettingDefault(SettingsKeys::Settings, SettingsKeys::DeviceClass, "0"))));
             break;
-        default: break;
+        default:
+            break;
         }
     }
     SetCommandBusy(false);

@@ -12,7 +12,9 @@ MyWorkWindow::MyWorkWindow() {
     Show();
 }
 
-MyWorkWindow::~MyWorkWindow() { measurementTimer.Stop(); }
+MyWorkWindow::~MyWorkWindow() {
+    measurementTimer.Stop();
+}
 
 void MyWorkWindow::MeasurementCycle() {
     // Nothing is connected yet: keep the timer going so that a connection is polled at once.

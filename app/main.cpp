@@ -4,4 +4,6 @@ namespace {
 MyApp application;
 }
 
-int main(int argc, char** argv) { return application.Start(argc, argv); }
+int main(int argc, char** argv) {
+    return application.Start(argc, argv);
+}

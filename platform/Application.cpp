@@ -64,7 +64,9 @@ Application::~Application() {
         theApplication = nullptr;
 }
 
-Application* Application::Get() { return theApplication; }
+Application* Application::Get() {
+    return theApplication;
+}
 
 int Application::Start(int argc, char** argv) {
     if (!QApplication::instance()) {
@@ -98,7 +100,9 @@ void Application::Quit() {
         runningLoops.front()->quit();
 }
 
-void Application::Reschedule() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void Application::Reschedule() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void Application::Wait(bool on) {
     if (on) {
@@ -131,9 +135,15 @@ void Application::ChangeAppFont(const Font& font) {
     if (font.GetHeight() > 0)
         qfont.setPointSize(font.GetHeight());
     switch (font.GetWeight()) {
-    case FontWeight::Bold: qfont.setWeight(QFont::Bold); break;
-    case FontWeight::Normal: qfont.setWeight(QFont::Normal); break;
-    case FontWeight::Light: qfont.setWeight(QFont::Light); break;
+    case FontWeight::Bold:
+        qfont.setWeight(QFont::Bold);
+        break;
+    case FontWeight::Normal:
+        qfont.setWeight(QFont::Normal);
+        break;
+    case FontWeight::Light:
+        qfont.setWeight(QFont::Light);
+        break;
     }
     QApplication::setFont(qfont);
 }
@@ -143,11 +153,17 @@ void Application::SetAppName(const std::string& name) {
     QApplication::setApplicationName(ToQString(name));
 }
 
-void Application::ChangeHelp(Help* newHelp) { help = newHelp; }
+void Application::ChangeHelp(Help* newHelp) {
+    help = newHelp;
+}
 
-void Application::ChangeAppInternational(const International& intl) { *international = intl; }
+void Application::ChangeAppInternational(const International& intl) {
+    *international = intl;
+}
 
-const International& Application::GetAppInternational() const { return *international; }
+const International& Application::GetAppInternational() const {
+    return *international;
+}
 
 #if defined(__SANITIZE_ADDRESS__)
 // Leak reports in sanitizer builds are about our code; the system libraries under the toolkit

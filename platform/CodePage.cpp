@@ -11,19 +11,32 @@ int currentCodePage = 1252;
 
 const char* EncodingName(int codePage) {
     switch (codePage) {
-    case 932: return "Shift_JIS";
-    case 936: return "GBK";
-    case 949: return "EUC-KR";
-    case 950: return "Big5";
-    case 1250: return "windows-1250";
-    case 1251: return "windows-1251";
-    case 1253: return "windows-1253";
-    case 1254: return "windows-1254";
-    case 1255: return "windows-1255";
-    case 1256: return "windows-1256";
-    case 1257: return "windows-1257";
-    case 1258: return "windows-1258";
-    default: return "windows-1252";
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GBK";
+    case 949:
+        return "EUC-KR";
+    case 950:
+        return "Big5";
+    case 1250:
+        return "windows-1250";
+    case 1251:
+        return "windows-1251";
+    case 1253:
+        return "windows-1253";
+    case 1254:
+        return "windows-1254";
+    case 1255:
+        return "windows-1255";
+    case 1256:
+        return "windows-1256";
+    case 1257:
+        return "windows-1257";
+    case 1258:
+        return "windows-1258";
+    default:
+        return "windows-1252";
     }
 }
 
@@ -44,11 +57,19 @@ std::string Encode(const QString& text, int codePage) {
 
 } // namespace
 
-void SetCodePage(int codePage) { currentCodePage = codePage; }
-int GetCodePage() { return currentCodePage; }
+void SetCodePage(int codePage) {
+    currentCodePage = codePage;
+}
+int GetCodePage() {
+    return currentCodePage;
+}
 
-QString ToQString(const std::string& text) { return Decode(text, currentCodePage); }
-std::string FromQString(const QString& text) { return Encode(text, currentCodePage); }
+QString ToQString(const std::string& text) {
+    return Decode(text, currentCodePage);
+}
+std::string FromQString(const QString& text) {
+    return Encode(text, currentCodePage);
+}
 
 std::string CodePageToUtf8(const std::string& text) {
     return ToQString(text).toUtf8().toStdString();

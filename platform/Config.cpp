@@ -129,7 +129,7 @@ bool KeyLine(const std::string& line, std::string& key, std::string& value) {
 
 struct Position {
     bool groupFound = false;
-    size_t groupEnd = 0; // index after the last line that belongs to the group
+    size_t groupEnd = 0;    // index after the last line that belongs to the group
     size_t lastContent = 0; // index after the last non-blank line of the group
     bool keyFound = false;
     size_t keyLine = 0;
@@ -230,7 +230,8 @@ bool Config::WriteKey(const std::string& key, const std::string& value) {
         std::string spelled = Trim(line.substr(0, line.find('=')));
         file.lines[pos.keyLine] = spelled + "=" + value;
     } else if (pos.groupFound) {
-        file.lines.insert(file.lines.begin() + static_cast<long>(pos.lastContent), key + "=" + value);
+        file.lines.insert(file.lines.begin() + static_cast<long>(pos.lastContent),
+                          key + "=" + value);
     } else {
         if (!file.lines.empty() && !Trim(file.lines.back()).empty())
             file.lines.push_back("");

@@ -8,12 +8,16 @@ enum class FontWeight { Light, Normal, Bold };
 class Font {
 public:
     Font() = default;
-    Font(const std::string& face, int width, int height) : face(face), width(width), height(height) {}
+    Font(const std::string& face, int width, int height)
+        : face(face), width(width), height(height) {}
     const std::string& GetName() const { return face; }
     void SetName(const std::string& name) { face = name; }
     int GetHeight() const { return height; }
     int GetWidth() const { return width; }
-    void SetSize(int width, int height) { this->width = width; this->height = height; }
+    void SetSize(int width, int height) {
+        this->width = width;
+        this->height = height;
+    }
     FontWeight GetWeight() const { return weight; }
     void SetWeight(FontWeight w) { weight = w; }
     int GetCharSet() const { return charSet; }

@@ -26,8 +26,9 @@ std::string WithLeadingZeros(const std::string& pattern, const std::string& lett
 
 std::string Format(const std::string& pattern, long long epochSeconds, bool date) {
     QDateTime moment = QDateTime::fromSecsSinceEpoch(epochSeconds);
-    QString text = date ? QLocale::system().toString(moment.date(), QString::fromStdString(pattern))
-                        : QLocale::system().toString(moment.time(), QString::fromStdString(pattern));
+    QString text = date
+                       ? QLocale::system().toString(moment.date(), QString::fromStdString(pattern))
+                       : QLocale::system().toString(moment.time(), QString::fromStdString(pattern));
     return FromQString(text);
 }
 

@@ -37,9 +37,13 @@ std::string Menu::GetItemText(unsigned short id) const {
     return it == actions.end() ? std::string() : FromQString(it->second->text());
 }
 
-unsigned short Menu::GetItemCount() const { return static_cast<unsigned short>(order.size()); }
+unsigned short Menu::GetItemCount() const {
+    return static_cast<unsigned short>(order.size());
+}
 
-unsigned short Menu::GetItemId(unsigned short pos) const { return pos < order.size() ? order[pos] : 0; }
+unsigned short Menu::GetItemId(unsigned short pos) const {
+    return pos < order.size() ? order[pos] : 0;
+}
 
 void Menu::Select(unsigned short id) {
     if (auto it = actions.find(id); it != actions.end() && it->second->isEnabled())
@@ -48,9 +52,13 @@ void Menu::Select(unsigned short id) {
 
 PopupMenu::PopupMenu() : menu(new QMenu) {}
 
-PopupMenu::~PopupMenu() { delete menu; }
+PopupMenu::~PopupMenu() {
+    delete menu;
+}
 
-QAction* PopupMenu::AddAction(const std::string& text) { return menu->addAction(ToQString(text)); }
+QAction* PopupMenu::AddAction(const std::string& text) {
+    return menu->addAction(ToQString(text));
+}
 
 MenuBar::MenuBar() : bar(new QMenuBar) {}
 
@@ -60,7 +68,9 @@ MenuBar::~MenuBar() {
     delete bar;
 }
 
-QAction* MenuBar::AddAction(const std::string& text) { return bar->addAction(ToQString(text)); }
+QAction* MenuBar::AddAction(const std::string& text) {
+    return bar->addAction(ToQString(text));
+}
 
 void MenuBar::SetPopupMenu(unsigned short id, PopupMenu* popup) {
     popups[id] = popup;

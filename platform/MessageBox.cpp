@@ -31,11 +31,21 @@ short MessBox::Execute() {
 
     QMessageBox box(parent ? parent->Widget() : nullptr);
     switch (kind) {
-    case BoxKind::Error: box.setIcon(QMessageBox::Critical); break;
-    case BoxKind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case BoxKind::Query: box.setIcon(QMessageBox::Question); break;
-    case BoxKind::Info: box.setIcon(QMessageBox::Information); break;
-    case BoxKind::Message: box.setIcon(QMessageBox::NoIcon); break;
+    case BoxKind::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case BoxKind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case BoxKind::Query:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case BoxKind::Info:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case BoxKind::Message:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     box.setWindowTitle(title.empty() ? QApplication::applicationName() : ToQString(title));
     box.setText(ToQString(message));
@@ -52,7 +62,9 @@ short MessBox::Execute() {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
         break;
-    default: box.setStandardButtons(QMessageBox::Ok); break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
     }
     if (toTop) {
         box.show();
@@ -60,9 +72,13 @@ short MessBox::Execute() {
         box.activateWindow();
     }
     switch (box.exec()) {
-    case QMessageBox::Ok: return RET_OK;
-    case QMessageBox::Yes: return RET_YES;
-    case QMessageBox::No: return RET_NO;
-    default: return (style == WB_YES_NO || style == WB_YES_NO_DEF_YES) ? RET_NO : RET_CANCEL;
+    case QMessageBox::Ok:
+        return RET_OK;
+    case QMessageBox::Yes:
+        return RET_YES;
+    case QMessageBox::No:
+        return RET_NO;
+    default:
+        return (style == WB_YES_NO || style == WB_YES_NO_DEF_YES) ? RET_NO : RET_CANCEL;
     }
 }

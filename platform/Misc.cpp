@@ -7,7 +7,9 @@
 #include <QScreen>
 #include <QUrl>
 
-void Sound::Beep() { QApplication::beep(); }
+void Sound::Beep() {
+    QApplication::beep();
+}
 
 bool Help::Start() const {
     QString path = QString::fromLocal8Bit(file.c_str());
@@ -32,6 +34,12 @@ Bitmap& Bitmap::operator=(const Bitmap& other) {
     return *this;
 }
 Bitmap::~Bitmap() = default;
-bool Bitmap::IsEmpty() const { return pixmap->isNull(); }
-int Bitmap::GetWidth() const { return pixmap->width(); }
-int Bitmap::GetHeight() const { return pixmap->height(); }
+bool Bitmap::IsEmpty() const {
+    return pixmap->isNull();
+}
+int Bitmap::GetWidth() const {
+    return pixmap->width();
+}
+int Bitmap::GetHeight() const {
+    return pixmap->height();
+}

@@ -6,12 +6,20 @@ namespace {
 Responder* currentResponder = nullptr;
 }
 
-void SetResponder(Responder* responder) { currentResponder = responder; }
-Responder* GetResponder() { return currentResponder; }
+void SetResponder(Responder* responder) {
+    currentResponder = responder;
+}
+Responder* GetResponder() {
+    return currentResponder;
+}
 
-ScriptedResponder::ScriptedResponder() : previous(GetResponder()) { SetResponder(this); }
+ScriptedResponder::ScriptedResponder() : previous(GetResponder()) {
+    SetResponder(this);
+}
 
-ScriptedResponder::~ScriptedResponder() { SetResponder(previous); }
+ScriptedResponder::~ScriptedResponder() {
+    SetResponder(previous);
+}
 
 std::vector<std::string> ScriptedResponder::Texts() const {
     std::vector<std::string> texts;

@@ -19,9 +19,15 @@ bool deviceLocked = false;
 Window* messageParent = nullptr;
 } // namespace
 
-void OpenProgramSettings(const std::string& path) { programSettings = std::make_unique<Config>(path); }
-void CloseProgramSettings() { programSettings.reset(); }
-Config* GetProgramSettingsConfig() { return programSettings.get(); }
+void OpenProgramSettings(const std::string& path) {
+    programSettings = std::make_unique<Config>(path);
+}
+void CloseProgramSettings() {
+    programSettings.reset();
+}
+Config* GetProgramSettingsConfig() {
+    return programSettings.get();
+}
 
 std::string ReadProgramSetting(const std::string& group, const std::string& key) {
     if (!programSettings)
@@ -45,7 +51,9 @@ void WriteProgramSetting(const std::string& group, const std::string& key,
     writer.WriteKey(key, value); // a failed write is not reported
 }
 
-bool IsDeviceLocked() { return deviceLocked; }
+bool IsDeviceLocked() {
+    return deviceLocked;
+}
 
 DeviceLock::DeviceLock() {
     while (deviceLocked)
@@ -53,7 +61,9 @@ DeviceLock::DeviceLock() {
     deviceLocked = true;
 }
 
-DeviceLock::~DeviceLock() { deviceLocked = false; }
+DeviceLock::~DeviceLock() {
+    deviceLocked = false;
+}
 
 Window* GetMessageParent() {
     if (messageParent)
@@ -66,7 +76,9 @@ RegisterTopWindow::RegisterTopWindow(Window* window) : previous(messageParent) {
     messageParent = window;
 }
 
-RegisterTopWindow::~RegisterTopWindow() { messageParent = previous; }
+RegisterTopWindow::~RegisterTopWindow() {
+    messageParent = previous;
+}
 
 unsigned long GetTickCount() {
     using namespace std::chrono;

@@ -19,9 +19,21 @@ Timer::Timer() : impl(std::make_unique<TimerImpl>()) {
 
 Timer::~Timer() = default;
 
-void Timer::SetTimeoutHdl(std::function<void(Timer*)> handler) { impl->handler = std::move(handler); }
-void Timer::ChangeTimeout(unsigned long ms) { impl->timer.setInterval(static_cast<int>(ms)); }
-unsigned long Timer::GetTimeout() const { return static_cast<unsigned long>(impl->timer.interval()); }
-void Timer::Start() { impl->timer.start(); }
-void Timer::Stop() { impl->timer.stop(); }
-bool Timer::IsActive() const { return impl->timer.isActive(); }
+void Timer::SetTimeoutHdl(std::function<void(Timer*)> handler) {
+    impl->handler = std::move(handler);
+}
+void Timer::ChangeTimeout(unsigned long ms) {
+    impl->timer.setInterval(static_cast<int>(ms));
+}
+unsigned long Timer::GetTimeout() const {
+    return static_cast<unsigned long>(impl->timer.interval());
+}
+void Timer::Start() {
+    impl->timer.start();
+}
+void Timer::Stop() {
+    impl->timer.stop();
+}
+bool Timer::IsActive() const {
+    return impl->timer.isActive();
+}

@@ -81,7 +81,9 @@ Window::~Window() {
     delete d;
 }
 
-QWidget* Window::Widget() const { return d->widget.data(); }
+QWidget* Window::Widget() const {
+    return d->widget.data();
+}
 
 Window* Window::FromWidget(const QWidget* widget) {
     if (!widget)
@@ -98,12 +100,16 @@ void Window::Hide() {
     if (QWidget* w = Widget())
         w->hide();
 }
-bool Window::IsVisible() const { return Widget() && Widget()->isVisible(); }
+bool Window::IsVisible() const {
+    return Widget() && Widget()->isVisible();
+}
 void Window::Enable(bool enable) {
     if (QWidget* w = Widget())
         w->setEnabled(enable);
 }
-bool Window::IsEnabled() const { return Widget() && Widget()->isEnabled(); }
+bool Window::IsEnabled() const {
+    return Widget() && Widget()->isEnabled();
+}
 
 void Window::SetText(const std::string& text) {
     QWidget* w = Widget();
@@ -151,10 +157,18 @@ void Window::SetSizePixel(int width, int height) {
     if (QWidget* w = Widget())
         w->resize(width, height);
 }
-int Window::GetX() const { return Widget() ? Widget()->x() : 0; }
-int Window::GetY() const { return Widget() ? Widget()->y() : 0; }
-int Window::GetWidth() const { return Widget() ? Widget()->width() : 0; }
-int Window::GetHeight() const { return Widget() ? Widget()->height() : 0; }
+int Window::GetX() const {
+    return Widget() ? Widget()->x() : 0;
+}
+int Window::GetY() const {
+    return Widget() ? Widget()->y() : 0;
+}
+int Window::GetWidth() const {
+    return Widget() ? Widget()->width() : 0;
+}
+int Window::GetHeight() const {
+    return Widget() ? Widget()->height() : 0;
+}
 
 void Window::SetFont(const Font& font) {
     QWidget* w = Widget();
@@ -179,7 +193,9 @@ void Window::GrabFocus() {
     if (QWidget* w = Widget())
         w->setFocus(Qt::OtherFocusReason);
 }
-bool Window::HasFocus() const { return Widget() && Widget()->hasFocus(); }
+bool Window::HasFocus() const {
+    return Widget() && Widget()->hasFocus();
+}
 void Window::Invalidate() {
     if (QWidget* w = Widget())
         w->update();
@@ -201,7 +217,8 @@ WorkWindow::~WorkWindow() {
         app->SetAppWindow(nullptr);
     // The menu bar belongs to its MenuBar object, not to this window.
     if (auto* main = qobject_cast<QMainWindow*>(Widget()))
-        if (QMenuBar* bar = main->menuWidget() ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr) {
+        if (QMenuBar* bar =
+                main->menuWidget() ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr) {
             bar->setParent(nullptr);
             main->setMenuWidget(nullptr);
         }
@@ -303,7 +320,9 @@ Edit::Edit(Window* parent, bool multiLine)
         });
 }
 
-void Edit::SetModifyHdl(Handler handler) { modifyHdl = std::move(handler); }
+void Edit::SetModifyHdl(Handler handler) {
+    modifyHdl = std::move(handler);
+}
 
 void Edit::SetReadOnly(bool readOnly) {
     if (auto* line = qobject_cast<QLineEdit*>(Widget()))
@@ -354,8 +373,12 @@ void SpinField::SetValue(long value) {
     QSignalBlocker block(spin);
     spin->setValue(static_cast<int>(value));
 }
-long SpinField::GetValue() const { return static_cast<QSpinBox*>(Widget())->value(); }
-void SpinField::SetModifyHdl(Handler handler) { modifyHdl = std::move(handler); }
+long SpinField::GetValue() const {
+    return static_cast<QSpinBox*>(Widget())->value();
+}
+void SpinField::SetModifyHdl(Handler handler) {
+    modifyHdl = std::move(handler);
+}
 
 Button::Button(Window* parent, QWidget* widget) : Window(parent, widget) {
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -365,7 +388,9 @@ Button::Button(Window* parent, QWidget* widget) : Window(parent, widget) {
         });
 }
 
-void Button::SetClickHdl(Handler handler) { clickHdl = std::move(handler); }
+void Button::SetClickHdl(Handler handler) {
+    clickHdl = std::move(handler);
+}
 
 void Button::Click() {
     if (auto* button = qobject_cast<QAbstractButton*>(Widget()); button && button->isEnabled())
@@ -399,8 +424,12 @@ void BitmapButton::SetBitmap(const Bitmap& bitmap) {
 CheckBox::CheckBox(Window* parent, const std::string& text)
     : Button(parent, new QCheckBox(ToQString(text), ClientArea(parent))) {}
 
-void CheckBox::Check(bool checked) { static_cast<QCheckBox*>(Widget())->setChecked(checked); }
-bool CheckBox::IsChecked() const { return static_cast<QCheckBox*>(Widget())->isChecked(); }
+void CheckBox::Check(bool checked) {
+    static_cast<QCheckBox*>(Widget())->setChecked(checked);
+}
+bool CheckBox::IsChecked() const {
+    return static_cast<QCheckBox*>(Widget())->isChecked();
+}
 
 namespace {
 QWidget* NewList(Window* parent, bool dropDown, bool multiSelect) {
@@ -542,8 +571,12 @@ bool ListBox::IsEntryPosSelected(unsigned short pos) const {
     return false;
 }
 
-void ListBox::SetSelectHdl(Handler handler) { selectHdl = std::move(handler); }
-void ListBox::SetDoubleClickHdl(Handler handler) { doubleClickHdl = std::move(handler); }
+void ListBox::SetSelectHdl(Handler handler) {
+    selectHdl = std::move(handler);
+}
+void ListBox::SetDoubleClickHdl(Handler handler) {
+    doubleClickHdl = std::move(handler);
+}
 
 void ListBox::UserSelect(unsigned short pos) {
     SelectEntryPos(pos, true);

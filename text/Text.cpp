@@ -22,7 +22,9 @@ TextAry& TextAry::operator=(const TextAry& other) {
     return *this;
 }
 
-TextAry::~TextAry() { Clear(); }
+TextAry::~TextAry() {
+    Clear();
+}
 
 std::string* TextAry::Put(unsigned long index, std::string* text) {
     if (index >= slots.size())
@@ -79,7 +81,9 @@ bool ReadTextMode(const std::string& fileName, std::string& content) {
     return true;
 }
 
-bool IsLineEnd(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+bool IsLineEnd(char c) {
+    return c == '\n' || c == '\r' || c == '\0';
+}
 
 // Skips a comment whose opening "//" or "/*" ends just before position i. Returns the position
 // of the character that ends it, or the text's size when the file ends inside the comment.
@@ -325,14 +329,17 @@ void Text::SimpleErrorDisplay(int code, const std::string& fileName) {
     std::string message;
     switch (code) {
     case 1:
-        message = german ? "Es ist nicht m\xF6glich die Textdatei zu \xF6" "ffnen"
+        message = german ? "Es ist nicht m\xF6glich die Textdatei zu \xF6"
+                           "ffnen"
                          : "unable to open text file";
         break;
     case 2:
         message = german ? "Mehr als " + std::to_string(MaxGroups) + " Textgruppen"
                          : "more then " + std::to_string(MaxGroups) + " text groups";
         break;
-    default: message = german ? "Allgemeiner Fehler" : "general error"; break;
+    default:
+        message = german ? "Allgemeiner Fehler" : "general error";
+        break;
     }
     MessBox box(nullptr, WB_OK, Title(CountryCode, fileName), message);
     box.Execute();

@@ -60,8 +60,9 @@ TEST_F(Dispatch, EventsReachTheirHandlers) {
     for (unsigned long event : {0, 1, 2, 3, 4, 5, 6})
         app.PostUserEvent(event);
     Pump();
-    EXPECT_EQ(commands.calls, (std::vector<std::string>{"Calibrate", "PortSetup", "GeneralSettings",
-                                                         "OutputSetup", "GuidedSetup", "Connect 3"}));
+    EXPECT_EQ(commands.calls,
+              (std::vector<std::string>{"Calibrate", "PortSetup", "GeneralSettings", "OutputSetup",
+                                        "GuidedSetup", "Connect 3"}));
     EXPECT_FALSE(IsDeviceLocked());
 }
 

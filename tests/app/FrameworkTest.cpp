@@ -93,7 +93,8 @@ TEST_F(Framework, MenusAreBuiltFromTheTextGroups) {
     PopupMenu* settings = bar->GetPopupMenu(200);
     EXPECT_EQ(settings->GetItemCount(), 3);
     EXPECT_EQ(settings->GetItemText(3), "&Schnittstelle und Ger\xE4t...");
-    EXPECT_EQ(bar->GetPopupMenu(300)->GetItemText(1), "&\xDC" "ber Tarvolin...");
+    EXPECT_EQ(bar->GetPopupMenu(300)->GetItemText(1), "&\xDC"
+                                                      "ber Tarvolin...");
     app.DestroyMenus();
 }
 

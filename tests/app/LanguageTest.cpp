@@ -70,13 +70,12 @@ TEST(LanguageTable, LocalesMapOntoWindowsIdentifiersAndIndices) {
         unsigned short languageId;
         unsigned short index;
     };
-    for (const Case& c : {Case{"de_CH.UTF-8", 0x0807, 1}, Case{"de_DE@euro", 0x0407, 1},
-                          Case{"de_AT", 0x0C07, 0}, Case{"fr_CA.UTF-8", 0x0C0C, 3},
-                          Case{"en_GB.UTF-8", 0x0809, 0}, Case{"nb_NO", 0x0414, 8},
-                          Case{"pt_PT", 0x0816, 10}, Case{"zh_TW.Big5", 0x0404, 23},
-                          Case{"ja_JP.SJIS", 0x0411, 24}, Case{"sv", 0x041D, 6},
-                          Case{"C", 0x0000, 0}, Case{"POSIX", 0x0000, 0},
-                          Case{"C.UTF-8", 0x0000, 0}, Case{"tr_TR", 0x041F, 0}}) {
+    for (const Case& c :
+         {Case{"de_CH.UTF-8", 0x0807, 1}, Case{"de_DE@euro", 0x0407, 1}, Case{"de_AT", 0x0C07, 0},
+          Case{"fr_CA.UTF-8", 0x0C0C, 3}, Case{"en_GB.UTF-8", 0x0809, 0}, Case{"nb_NO", 0x0414, 8},
+          Case{"pt_PT", 0x0816, 10}, Case{"zh_TW.Big5", 0x0404, 23}, Case{"ja_JP.SJIS", 0x0411, 24},
+          Case{"sv", 0x041D, 6}, Case{"C", 0x0000, 0}, Case{"POSIX", 0x0000, 0},
+          Case{"C.UTF-8", 0x0000, 0}, Case{"tr_TR", 0x041F, 0}}) {
         EXPECT_EQ(LanguageSelector::LanguageIdOfLocale(c.locale), c.languageId) << c.locale;
         EXPECT_EQ(LanguageSelector::IndexOfLanguageId(c.languageId), c.index) << c.locale;
     }
@@ -171,7 +170,8 @@ TEST(Fonts, DefaultsFollowTheLanguage) {
 
 TEST(Fonts, StoredValuesWinAndUnknownWeightIsLight) {
     TempDir dir;
-    WriteFile(dir.File("t.ini"), "[Fonts]\r\nAppFont=Arial\r\nAppFontHeight=9\r\nAppFontWeight=thin\r\n");
+    WriteFile(dir.File("t.ini"),
+              "[Fonts]\r\nAppFont=Arial\r\nAppFontHeight=9\r\nAppFontWeight=thin\r\n");
     Font font = FontSettings(dir.File("t.ini"), FontSettings::Script::Other).GetAppFont();
     EXPECT_EQ(font.GetName(), "Arial");
     EXPECT_EQ(font.GetHeight(), 9);

@@ -1,9 +1,9 @@
 #include "platform/Config.h"
 #include "tests/support/TestSupport.h"
 
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -45,7 +45,8 @@ TEST(Config, GroupAndKeyNamesIgnoreCaseAndKeepTheirSpelling) {
 
 TEST(Config, WriteKeepsTheLayoutAsWritten) {
     TempDir dir;
-    const std::string before = "; written by hand\r\n[A]\r\nx = 1\r\n\r\n[B]\r\ny=2\r\n\r\n[C]\r\nz=3\r\n";
+    const std::string before =
+        "; written by hand\r\n[A]\r\nx = 1\r\n\r\n[B]\r\ny=2\r\n\r\n[C]\r\nz=3\r\n";
     WriteFile(dir.File("s.ini"), before);
     Config config(dir.File("s.ini"));
     config.SetGroup("B");
@@ -113,8 +114,8 @@ TEST(Config, TextToLongReadsLeadingDigitsOnly) {
         const char* text;
         long value;
     };
-    for (const Case& c : {Case{"", 0}, Case{"12", 12}, Case{" 7", 7}, Case{"-3", -3},
-                          Case{"4x", 4}, Case{"x4", 0}, Case{"+9", 9}})
+    for (const Case& c : {Case{"", 0}, Case{"12", 12}, Case{" 7", 7}, Case{"-3", -3}, Case{"4x", 4},
+                          Case{"x4", 0}, Case{"+9", 9}})
         EXPECT_EQ(TextToLong(c.text), c.value) << c.text;
 }
 

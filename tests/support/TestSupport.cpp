@@ -12,7 +12,8 @@
 #include <thread>
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvolin-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tarvolin-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     path = pattern;
@@ -46,7 +47,8 @@ Watchdog::Watchdog(int seconds) {
     watchdogDone = false;
     watchdogThread = std::thread([seconds] {
         std::unique_lock lock(watchdogMutex);
-        if (!watchdogCv.wait_for(lock, std::chrono::seconds(seconds), [] { return watchdogDone; })) {
+        if (!watchdogCv.wait_for(lock, std::chrono::seconds(seconds),
+                                 [] { return watchdogDone; })) {
             std::fprintf(stderr, "watchdog: test still running after %d s, aborting\n", seconds);
             std::_Exit(3);
         }

@@ -1,6 +1,6 @@
+#include "text/Text.h"
 #include "platform/Responder.h"
 #include "tests/support/TestSupport.h"
-#include "text/Text.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -51,22 +51,26 @@ TEST_P(ParseCases, GivesTheEntriesOfTheGroup) {
 INSTANTIATE_TEST_SUITE_P(
     Format, ParseCases,
     testing::Values(
-        ParseCase{"Group", "{Setup}\r\n[Separator]\r\n[Label [text]]\r\n", "Setup",
+        ParseCase{"Group",
+                  "{Setup}\r\n[Separator]\r\n[Label [text]]\r\n",
+                  "Setup",
                   {"Separator", "Label [text]"}},
         ParseCase{"EntryLines",
-                  "{G}\r\n[Value [%]]\r\n[]\r\n  [abc]  a remark\r\n[[abc]\r\nfree text\r\n", "G",
+                  "{G}\r\n[Value [%]]\r\n[]\r\n  [abc]  a remark\r\n[[abc]\r\nfree text\r\n",
+                  "G",
                   {"Value [%]", "", "abc", "abc"}},
-        ParseCase{"LoneCrLfAndNul", "{G}\r[a]\n[b]\r[c]\0"
-                                    "[d]",
-                  "G", {"a", "b", "c"}},
+        ParseCase{"LoneCrLfAndNul",
+                  "{G}\r[a]\n[b]\r[c]\0"
+                  "[d]",
+                  "G",
+                  {"a", "b", "c"}},
         ParseCase{"LastLineWithoutLineEnd", "{G}\r\n[a]\r\n[last]", "G", {"a", "last"}},
         ParseCase{"BlanksInName", "{ Setup }\r\n[x]\r\n", " Setup ", {"x"}},
         ParseCase{"CommentOnOwnLine", "{G}\r\n[a]\r\n// remark [no]\r\n[b]\r\n", "G", {"a", "b"}},
         ParseCase{"CommentBehindName", "{G} // the group\r\n[a]\r\n", "G", {"a"}},
-        ParseCase{"CommentBehindEntryMergesLines", "{G}\r\n[a] // x\r\n[b]\r\n", "G",
-                  {"a] /\n[b"}},
-        ParseCase{"SlashStarSlashStaysOpen", "{G}\r\n/* x /*/ [no]\r\n*/\r\n[yes]\r\n", "G",
-                  {"yes"}},
+        ParseCase{"CommentBehindEntryMergesLines", "{G}\r\n[a] // x\r\n[b]\r\n", "G", {"a] /\n[b"}},
+        ParseCase{
+            "SlashStarSlashStaysOpen", "{G}\r\n/* x /*/ [no]\r\n*/\r\n[yes]\r\n", "G", {"yes"}},
         ParseCase{"EmptyBlockComment", "{G}\r\n/**/[a]\r\n", "G", {"a"}},
         ParseCase{"BlockCommentKeepsItsEnds", "{G}\r\n[a/* hidden */b]\r\n", "G", {"a//b"}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
@@ -157,7 +161,9 @@ TEST_F(TextFiles, MessagesAreGermanOnlyForCode49) {
         const char* titleStart;
         const char* text;
     };
-    for (const Case& c : {Case{49, "Fehler in Textdatei '", "Es ist nicht m\xF6glich die Textdatei zu \xF6" "ffnen"},
+    for (const Case& c : {Case{49, "Fehler in Textdatei '",
+                               "Es ist nicht m\xF6glich die Textdatei zu \xF6"
+                               "ffnen"},
                           Case{1, "error in text file '", "unable to open text file"},
                           Case{41, "error in text file '", "unable to open text file"},
                           Case{44, "error in text file '", "unable to open text file"}}) {
