@@ -82,7 +82,8 @@ void TypeKey(unsigned short keyCode) {
 void TypeChar(char character) {
     KeyOutputBurst burst;
     // Sign-extended: a character the layout cannot type (-1) becomes the key code 0xFFFF.
-    TypeKey(static_cast<unsigned short>(GetKeyboard().ScanChar(static_cast<unsigned char>(character))));
+    TypeKey(
+        static_cast<unsigned short>(GetKeyboard().ScanChar(static_cast<unsigned char>(character))));
 }
 
 void TypeText(const std::string& text) {

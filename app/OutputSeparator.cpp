@@ -17,9 +17,9 @@ struct ForwardKeys {
     unsigned char keys[2];
 };
 constexpr ForwardKeys forwardKeys[] = {
-    {13, {}},  {' ', {}}, {'.', {}}, {';', {}}, {',', {}}, {9, {}},
-    {0, {VK::Home}}, {0, {VK::Home, VK::Down}}, {0, {VK::Left}}, {0, {VK::Right}},
-    {0, {VK::Up}},   {0, {VK::Down}},
+    {13, {}},        {' ', {}},        {'.', {}},       {';', {}},
+    {',', {}},       {9, {}},          {0, {VK::Home}}, {0, {VK::Home, VK::Down}},
+    {0, {VK::Left}}, {0, {VK::Right}}, {0, {VK::Up}},   {0, {VK::Down}},
 };
 
 // Codes BackLeftThenDown to BackUp: the arrow typed as many times as the count, then the final
@@ -42,8 +42,8 @@ void SetSeparatorKeyCount(int count) {
 }
 
 OutputSeparator::OutputSeparator(const std::string& name, bool persistent)
-    : name(name),
-      code(static_cast<int>(TextToLong(ReadProgramSettingDefault(SettingsKeys::Settings, name, "0")))),
+    : name(name), code(static_cast<int>(
+                      TextToLong(ReadProgramSettingDefault(SettingsKeys::Settings, name, "0")))),
       persistent(persistent) {}
 
 void OutputSeparator::SetCode(int newCode) {

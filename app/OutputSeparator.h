@@ -12,8 +12,24 @@ class OutputSeparator {
 public:
     // The kinds of separator (the code); their names are the texts of group "Separator".
     enum Code {
-        Enter = 0, Blank, Period, Semicolon, Comma, Tab, Home, HomeDown, Left, Right, Up, Down,
-        Nothing, BackLeftThenDown, BackUpThenRight, BackLeft, BackUp, CodeCount
+        Enter = 0,
+        Blank,
+        Period,
+        Semicolon,
+        Comma,
+        Tab,
+        Home,
+        HomeDown,
+        Left,
+        Right,
+        Up,
+        Down,
+        Nothing,
+        BackLeftThenDown,
+        BackUpThenRight,
+        BackLeft,
+        BackUp,
+        CodeCount
     };
 
     // The code is read from key name of group "Settings" ("0", Enter, when missing).

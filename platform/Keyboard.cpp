@@ -90,7 +90,8 @@ bool ScanControlChar(unsigned char character, short& keyCode) {
         keyCode = VK::Escape;
         break;
     default:
-        keyCode = character >= 1 && character <= 26 ? (KEYSTATE_CTRL << 8) | ('A' + character - 1) : -1;
+        keyCode =
+            character >= 1 && character <= 26 ? (KEYSTATE_CTRL << 8) | ('A' + character - 1) : -1;
         break;
     }
     return true;

@@ -13,17 +13,28 @@ struct LegacyKeysym {
     unsigned long keysym;
 };
 constexpr LegacyKeysym LegacyKeysyms[] = {
-    {0x20AC, XK_EuroSign},           {0x201A, XK_singlelowquotemark},
-    {0x0192, XK_function},           {0x201E, XK_doublelowquotemark},
-    {0x2026, XK_ellipsis},           {0x2020, XK_dagger},
-    {0x2021, XK_doubledagger},       {0x2030, XK_permille},
-    {0x0160, XK_Scaron},             {0x0152, XK_OE},
-    {0x017D, XK_Zcaron},             {0x2018, XK_leftsinglequotemark},
-    {0x2019, XK_rightsinglequotemark}, {0x201C, XK_leftdoublequotemark},
-    {0x201D, XK_rightdoublequotemark}, {0x2022, XK_enfilledcircbullet},
-    {0x2013, XK_endash},             {0x2014, XK_emdash},
-    {0x2122, XK_trademark},          {0x0161, XK_scaron},
-    {0x0153, XK_oe},                 {0x017E, XK_zcaron},
+    {0x20AC, XK_EuroSign},
+    {0x201A, XK_singlelowquotemark},
+    {0x0192, XK_function},
+    {0x201E, XK_doublelowquotemark},
+    {0x2026, XK_ellipsis},
+    {0x2020, XK_dagger},
+    {0x2021, XK_doubledagger},
+    {0x2030, XK_permille},
+    {0x0160, XK_Scaron},
+    {0x0152, XK_OE},
+    {0x017D, XK_Zcaron},
+    {0x2018, XK_leftsinglequotemark},
+    {0x2019, XK_rightsinglequotemark},
+    {0x201C, XK_leftdoublequotemark},
+    {0x201D, XK_rightdoublequotemark},
+    {0x2022, XK_enfilledcircbullet},
+    {0x2013, XK_endash},
+    {0x2014, XK_emdash},
+    {0x2122, XK_trademark},
+    {0x0161, XK_scaron},
+    {0x0153, XK_oe},
+    {0x017E, XK_zcaron},
     {0x0178, XK_Ydiaeresis},
 };
 
@@ -44,7 +55,11 @@ unsigned DecodeOneUtf8(const std::string& text) {
     if (text.empty())
         return 0;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t length = p[0] < 0x80 ? 1 : p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC0 ? 2 : 0;
+    std::size_t length = p[0] < 0x80    ? 1
+                         : p[0] >= 0xF0 ? 4
+                         : p[0] >= 0xE0 ? 3
+                         : p[0] >= 0xC0 ? 2
+                                        : 0;
     if (length == 0 || text.size() != length)
         return 0;
     unsigned codePoint = length == 1 ? p[0] : p[0] & (0x7F >> length);

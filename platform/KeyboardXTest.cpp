@@ -49,15 +49,33 @@ struct FixedKey {
     KeySym keysym;
 };
 constexpr FixedKey FixedKeys[] = {
-    {VK::Back, XK_BackSpace}, {VK::Tab, XK_Tab},     {VK::Return, XK_Return},
-    {VK::Capital, XK_Caps_Lock}, {VK::Escape, XK_Escape}, {VK::Space, XK_space},
-    {33, XK_Prior},           {34, XK_Next},         {VK::End, XK_End},
-    {VK::Home, XK_Home},      {VK::Left, XK_Left},   {VK::Up, XK_Up},
-    {VK::Right, XK_Right},    {VK::Down, XK_Down},   {45, XK_Insert},
-    {VK::Delete, XK_Delete},  {0x70, XK_F1},         {0x71, XK_F2},
-    {0x72, XK_F3},            {0x73, XK_F4},         {0x74, XK_F5},
-    {0x75, XK_F6},            {0x76, XK_F7},         {0x77, XK_F8},
-    {0x78, XK_F9},            {0x79, XK_F10},        {0x7A, XK_F11},
+    {VK::Back, XK_BackSpace},
+    {VK::Tab, XK_Tab},
+    {VK::Return, XK_Return},
+    {VK::Capital, XK_Caps_Lock},
+    {VK::Escape, XK_Escape},
+    {VK::Space, XK_space},
+    {33, XK_Prior},
+    {34, XK_Next},
+    {VK::End, XK_End},
+    {VK::Home, XK_Home},
+    {VK::Left, XK_Left},
+    {VK::Up, XK_Up},
+    {VK::Right, XK_Right},
+    {VK::Down, XK_Down},
+    {45, XK_Insert},
+    {VK::Delete, XK_Delete},
+    {0x70, XK_F1},
+    {0x71, XK_F2},
+    {0x72, XK_F3},
+    {0x73, XK_F4},
+    {0x74, XK_F5},
+    {0x75, XK_F6},
+    {0x76, XK_F7},
+    {0x77, XK_F8},
+    {0x78, XK_F9},
+    {0x79, XK_F10},
+    {0x7A, XK_F11},
     {0x7B, XK_F12},
 };
 
@@ -556,7 +574,8 @@ std::unique_ptr<KeyboardBackend> OpenXTestKeyboard(const char* displayName, std:
         return nullptr;
     }
     int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
-    Display* display = XkbOpenDisplay(const_cast<char*>(name), nullptr, nullptr, &major, &minor, &reason);
+    Display* display =
+        XkbOpenDisplay(const_cast<char*>(name), nullptr, nullptr, &major, &minor, &reason);
     if (!display) {
         if (whyNot)
             *whyNot = reason == XkbOD_NonXkbServer || reason == XkbOD_BadServerVersion

@@ -33,11 +33,21 @@ TEST_F(KeyOutput, TypeKeyPressesTheModifiersOfEachShiftState) {
         {0x044B, bare},
         {0x054B, bare},
         {0x064B,
-         {{VK::Control, false}, {VK::Menu, false}, {K, false}, {K, true}, {VK::Menu, true},
+         {{VK::Control, false},
+          {VK::Menu, false},
+          {K, false},
+          {K, true},
+          {VK::Menu, true},
           {VK::Control, true}}},
         {0x074B,
-         {{VK::Shift, false}, {VK::Control, false}, {VK::Menu, false}, {K, false}, {K, true},
-          {VK::Menu, true}, {VK::Control, true}, {VK::Shift, true}}},
+         {{VK::Shift, false},
+          {VK::Control, false},
+          {VK::Menu, false},
+          {K, false},
+          {K, true},
+          {VK::Menu, true},
+          {VK::Control, true},
+          {VK::Shift, true}}},
         {0xFFFF, Taps({VK::NoKey})},
     };
     for (const ShiftCase& c : cases) {
@@ -53,8 +63,12 @@ TEST_F(KeyOutput, TypeTextScansEveryCharacterInOrder) {
     Events expected = Taps({'A'});
     expected = Concat(expected, {{VK::Shift, false}, {'B', false}, {'B', true}, {VK::Shift, true}});
     expected = Concat(expected, Taps({0xBA}));
-    expected = Concat(expected, {{VK::Control, false}, {VK::Menu, false}, {'Q', false},
-                                 {'Q', true}, {VK::Menu, true}, {VK::Control, true}});
+    expected = Concat(expected, {{VK::Control, false},
+                                 {VK::Menu, false},
+                                 {'Q', false},
+                                 {'Q', true},
+                                 {VK::Menu, true},
+                                 {VK::Control, true}});
     // The US layout has no a-umlaut: the key code 0xFFFF.
     expected = Concat(expected, Taps({VK::NoKey}));
     EXPECT_EQ(keyboard.Events(), expected);

@@ -168,10 +168,10 @@ struct ScanCase {
 // third, a plain spare key for what the layout lacks.
 TEST_P(XKeyboard, CharactersScanToTheKeysOfTheLayout) {
     const ScanCase cases[] = {
-        {"us", 'a', 0, 'A'}, {"us", 'A', 1, 'A'}, {"us", 'y', 0, 'Y'}, {"us", '@', 1, '2'},
-        {"us", '1', 0, '1'}, {"us", ' ', 0, VK::Space}, {"us", '{', 1, 0}, {"us", 0xE4, 0, 0},
-        {"de", 'z', 0, 'Z'}, {"de", 'Y', 1, 'Y'}, {"de", '@', 6, 'Q'}, {"de", '{', 6, '7'},
-        {"de", 0x80, 6, 'E'}, {"de", 0xE4, 0, 0}, {"de", 0xB0, 1, 0}, {"de", 0xB5, 6, 'M'},
+        {"us", 'a', 0, 'A'},  {"us", 'A', 1, 'A'},       {"us", 'y', 0, 'Y'}, {"us", '@', 1, '2'},
+        {"us", '1', 0, '1'},  {"us", ' ', 0, VK::Space}, {"us", '{', 1, 0},   {"us", 0xE4, 0, 0},
+        {"de", 'z', 0, 'Z'},  {"de", 'Y', 1, 'Y'},       {"de", '@', 6, 'Q'}, {"de", '{', 6, '7'},
+        {"de", 0x80, 6, 'E'}, {"de", 0xE4, 0, 0},        {"de", 0xB0, 1, 0},  {"de", 0xB5, 6, 'M'},
         {"de", 0xE9, 0, 0},
     };
     KeyOutputBurst burst;

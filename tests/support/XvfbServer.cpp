@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -22,7 +22,8 @@ int ReadDisplayNumber(int fd) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartTimeoutMs);
     while (text.find('\n') == std::string::npos) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now()).count();
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
         pollfd p{fd, POLLIN, 0};
         if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
             return -1;
@@ -55,9 +56,9 @@ XvfbServer::XvfbServer(const std::vector<std::string>& extraArguments) {
     if (pipe(pipeFds) != 0)
         return;
     // Xvfb picks a free display itself and reports it on this descriptor when it is ready.
-    std::vector<std::string> arguments = {"Xvfb", "-displayfd", std::to_string(pipeFds[1]),
-                                          "-nolisten", "tcp", "-noreset", "-screen", "0",
-                                          "1280x1024x24"};
+    std::vector<std::string> arguments = {"Xvfb",      "-displayfd", std::to_string(pipeFds[1]),
+                                          "-nolisten", "tcp",        "-noreset",
+                                          "-screen",   "0",          "1280x1024x24"};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     pid = fork();
     if (pid == 0) {
