@@ -72,17 +72,19 @@ int DeviceAccess::ChangeTimeOut(int timeoutMs) {
     return usbInUse ? 0 : library->SetReplyTimeout(timeoutMs);
 }
 
+// Port searching and the printout link serve the serial device classes only; the USB
+// instrument is connected by RefreshUsbState and let go by CloseDevice.
 bool DeviceAccess::SearchTRX(int& foundPort, int preferredPort) {
-    return library->SearchPorts(preferredPort, foundPort);
+    return !usbInUse && library->SearchPorts(preferredPort, foundPort);
 }
 
 bool DeviceAccess::CheckTRXConnection(int port) {
-    return library->CheckPort(port);
+    return !usbInUse && library->CheckPort(port);
 }
 
 bool DeviceAccess::ConnectDevicePrintout(int port, unsigned long baudRate, int dataBits, int parity,
                                          int stopBits) {
-    return library->ConnectPrintout(port, baudRate, dataBits, parity, stopBits);
+    return !usbInUse && library->ConnectPrintout(port, baudRate, dataBits, parity, stopBits);
 }
 
 int DeviceAccess::GetDevicePrintout(std::string& text) {

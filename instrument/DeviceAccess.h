@@ -38,7 +38,6 @@ public:
     // Returns the previous time-out.
     int ChangeTimeOut(int timeoutMs);
 
-    // Port searching and the printout link are serial matters whatever is in use.
     bool SearchTRX(int& foundPort, int preferredPort);
     bool CheckTRXConnection(int port);
     bool ConnectDevicePrintout(int port, unsigned long baudRate, int dataBits, int parity,
