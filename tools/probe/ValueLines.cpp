@@ -1,0 +1,117 @@
+#include "tools/probe/ValueLines.h"
+
+#include "color/ValueText.h"
+#include "instrument/DeviceAccess.h"
+
+namespace {
+
+// Differences, and the indices that are differences, are asked for the instrument's reference
+// rather than a measurement number.
+constexpr std::uint8_t ReferenceNumber = 64;
+constexpr int FirstDifferenceIndex = 16;
+
+// The colour-difference formulas give three components or three and the total; 8 to 10 none.
+int DifferenceCount(int formula) {
+    switch (formula) {
+    case 0:
+    case 4:
+    case 5:
+    case 7:
+        return 3;
+    case 1:
+    case 2:
+    case 3:
+    case 6:
+    case 11:
+    case 12:
+    case 13:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+const char* const DensityLetters[4] = {"B", "C", "M", "Y"};
+
+} // namespace
+
+int CatalogueDecimals(ValueKind kind, int code) {
+    switch (kind) {
+    case ValueKind::Colour:
+        return code == 0 ? 4 : code == 99 ? 0 : 2;
+    case ValueKind::Difference:
+        return code == 0 ? 4 : 2;
+    case ValueKind::Index:
+        return code == 4 ? 4 : 2;
+    case ValueKind::Spectrum:
+        switch (code) {
+        case 0:
+            return 4;
+        case 1:
+        case 2:
+            return 3;
+        case 3:
+            return 1;
+        default:
+            return 2;
+        }
+    case ValueKind::Density:
+        return 2;
+    }
+    return 2;
+}
+
+bool ValueLine(DeviceAccess& access, std::uint8_t number, const ValueGroup& group,
+               std::string& line) {
+    const auto code = static_cast<std::uint8_t>(group.code);
+    float values[36];
+    std::uint8_t flag;
+    int first = 0, count = 0;
+    std::string letter;
+    bool ok = false;
+    switch (group.kind) {
+    case ValueKind::Colour:
+        ok = access.CRequest(number, code, values, flag);
+        count = 3;
+        break;
+    case ValueKind::Difference:
+        ok = access.CDifRequest(ReferenceNumber, code, values, flag);
+        count = DifferenceCount(code);
+        break;
+    case ValueKind::Spectrum:
+        ok = access.SpectrumRequest(number, code, values, flag);
+        count = 36;
+        break;
+    case ValueKind::Index:
+        ok = access.IndexValueRequest(code < FirstDifferenceIndex ? number : ReferenceNumber, code,
+                                      values, flag);
+        count = 1;
+        break;
+    case ValueKind::Density: {
+        std::uint8_t current;
+        ok = access.DensityRequest(number, values, current, flag);
+        if (code == 1) {
+            count = 4;
+        } else if (code >= 4) {
+            first = code - 4;
+            count = 1;
+        } else if (current < 4) { // codes 0 and 3: the channel the instrument chose
+            first = current;
+            count = 1;
+            if (code == 3)
+                letter = DensityLetters[current];
+        }
+        break;
+    }
+    }
+    if (!ok)
+        return false;
+
+    line = group.name + ":" + std::to_string(group.code);
+    if (!letter.empty())
+        line += "\t" + letter;
+    const int decimals = CatalogueDecimals(group.kind, group.code);
+    for (int i = first; i < first + count; ++i)
+        line += "\t" + NumberToText(values[i], 0, decimals);
+    return true;
+}

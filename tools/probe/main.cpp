@@ -1,0 +1,223 @@
+// tarvolin-probe: connects an instrument the way the program does, prints what it identified and
+// its measurement conditions, and optionally the values of the next measurements, for
+// technicians and scripts. It works through the device access layer alone; messages that the
+// layers show go to standard error and are answered as a person pressing OK would.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "color/ConditionTexts.h"
+#include "instrument/DeviceAccess.h"
+#include "instrument/TRXLib.h"
+#include "platform/Application.h"
+#include "platform/CodePage.h"
+#include "platform/Config.h"
+#include "platform/Files.h"
+#include "platform/ProgramSettings.h"
+#include "platform/Tick.h"
+#include "text/Text.h"
+#include "tools/probe/ProbeOptions.h"
+#include "tools/probe/StderrResponder.h"
+#include "tools/probe/ValueLines.h"
+
+namespace {
+
+constexpr int EnglishCountryCode = 1;
+constexpr int SerialDeviceClass = 0;
+constexpr int UsbDeviceClass = 5;
+// The program's poll rhythm: once a second while nothing waits, at once after a measurement.
+constexpr unsigned long IdlePollMs = 1000;
+constexpr unsigned long NextPollMs = 1;
+// The program gives up an instrument after this many failed polls in a row.
+constexpr int FailedPollLimit = 5;
+
+void Fail(const std::string& message) {
+    std::fprintf(stderr, "tarvolin-probe: %s\n", message.c_str());
+}
+
+void Print(const std::string& label, const std::string& value) {
+    std::printf("%s: %s\n", label.c_str(), CodePageToUtf8(value).c_str());
+}
+
+std::string TrimTrailingBlanks(std::string text) {
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+// A device path goes in as COM1 of a private copy of the settings, so that the port opens
+// exactly as the program opens its ports and the operator's file stays untouched.
+class PortSettings {
+public:
+    ~PortSettings() {
+        if (!folder.empty()) {
+            std::error_code error;
+            std::filesystem::remove_all(folder, error);
+        }
+    }
+
+    bool Prepare(const std::string& settingsFile, const std::string& devicePath,
+                 std::string& path) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tarvolin-probe-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            return false;
+        folder = pattern;
+        path = folder + "/Tarvolin.ini";
+        std::error_code error;
+        if (std::filesystem::exists(settingsFile, error) &&
+            !std::filesystem::copy_file(settingsFile, path, error))
+            return false;
+        Config copy(path);
+        copy.SetGroup("Ports");
+        return copy.WriteKey("COM1", devicePath);
+    }
+
+private:
+    std::string folder;
+};
+
+class Probe : public Application {
+public:
+    explicit Probe(ProbeOptions options) : options(std::move(options)) {}
+
+    void Main(int argc, char** argv) override {
+        const std::filesystem::path program = ProgramFilePath(argv[0]);
+        const std::string folder = program.parent_path().string();
+        for (const char* base : {"Device", "TRXLib", "TRXSTR"})
+            Text::LoadText((program.parent_path().parent_path() / "LNG" / base).string(),
+                           EnglishCountryCode);
+        status = Run(folder);
+        CloseProgramSettings();
+        Text::FreeResources();
+    }
+
+    int status = 1;
+
+private:
+    int Run(const std::string& folder) {
+        std::string settings =
+            options.settingsFile.empty() ? folder + "/Tarvolin.ini" : options.settingsFile;
+        std::error_code error;
+        if (!options.settingsFile.empty() && !std::filesystem::is_regular_file(settings, error)) {
+            Fail("no settings file " + settings);
+            return 1;
+        }
+        int port = ComPortNumber(options.port);
+        PortSettings portSettings;
+        if (!options.usb && port < 0) {
+            if (!portSettings.Prepare(settings, options.port, settings)) {
+                Fail("cannot prepare the settings for " + options.port);
+                return 1;
+            }
+            port = 0;
+        }
+        OpenProgramSettings(settings);
+
+        TRXLib library;
+        DeviceAccess access(&library, folder);
+        const bool connected =
+            options.usb ? access.RefreshUsbState() : access.CheckTRXConnection(port);
+        if (!connected) {
+            Fail(options.usb ? "no USB instrument is connected"
+                             : "no instrument answers on " + options.port);
+            return 1;
+        }
+        int result = Identify(access) ? 0 : 1;
+        if (!options.values.empty() && !PrintMeasurements(access))
+            result = 1;
+        access.CloseDevice();
+        return result;
+    }
+
+    bool Identify(DeviceAccess& access) {
+        std::string name;
+        access.GetDeviceName(name);
+        char type[16];
+        std::snprintf(type, sizeof type, "0x%x", static_cast<unsigned>(access.GetDeviceType()));
+        Print("device name", TrimTrailingBlanks(name));
+        Print("software version", std::to_string(access.GetSWVersion()));
+        Print("device class", std::to_string(options.usb ? UsbDeviceClass : SerialDeviceClass));
+        Print("device type", type);
+        Print("scanning table", access.HasaTablor() ? "yes" : "no");
+
+        MeasurementConditions conditions;
+        if (!access.ParameterRequest(conditions)) {
+            Fail("the measurement conditions could not be read");
+            return false;
+        }
+        Print("filter", FilterDisplayText(conditions.filter));
+        Print("white base", WhiteBaseDisplayText(conditions.whiteBase));
+        Print("illuminant",
+              IlluminantDisplayText(conditions.illuminant, conditions.dxxTemperature));
+        Print("observer", ObserverDisplayText(conditions.observer));
+        Print("density standard", DensityStandardDisplayText(conditions.densityStandard));
+        std::fflush(stdout);
+        return true;
+    }
+
+    bool PrintMeasurements(DeviceAccess& access) {
+        bool allRead = true;
+        int printed = 0, failedPolls = 0;
+        unsigned long wait = 0;
+        while (printed < options.count) {
+            WaitMilliseconds(wait);
+            wait = IdlePollMs;
+            std::uint8_t measurementStatus = 0, number = 0;
+            if (!access.NewMeasureRequest(measurementStatus, number)) {
+                if (++failedPolls >= FailedPollLimit) {
+                    Fail("the instrument stopped answering");
+                    return false;
+                }
+                continue;
+            }
+            failedPolls = 0;
+            if (measurementStatus != 1)
+                continue;
+            for (const ValueGroup& group : options.values) {
+                std::string line;
+                if (ValueLine(access, number, group, line)) {
+                    std::printf("%s\n", line.c_str());
+                } else {
+                    Fail("no values for " + group.name + ":" + std::to_string(group.code));
+                    allRead = false;
+                }
+            }
+            std::fflush(stdout);
+            ++printed;
+            wait = NextPollMs;
+        }
+        return allRead;
+    }
+
+    ProbeOptions options;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ProbeOptions options;
+    std::string error;
+    if (!ParseProbeOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        Fail(error);
+        std::fputs(ProbeUsage, stderr);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(ProbeUsage, stdout);
+        return 0;
+    }
+    // The probe shows no window, so it needs no display.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    StderrResponder responder;
+    SetResponder(&responder);
+    Probe probe(std::move(options));
+    probe.Start(argc, argv);
+    SetResponder(nullptr);
+    return probe.status;
+}
