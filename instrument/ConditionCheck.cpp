@@ -37,6 +37,8 @@ constexpr int DxxCode = 16;
 constexpr int PaperWhiteBase = 0;
 constexpr int AbsoluteWhiteBase = 1;
 constexpr int UsbListCapacity = 20;
+// What a serial request reports as the temperature of an illuminant that has none.
+constexpr int NoDxxTemperature = 65;
 // The instrument keeps the Dxx temperature of illuminant code c in slot c + 80; the operator's
 // Dxx is written to the slot of code 16.
 constexpr int DxxSlotOffset = 80;
@@ -107,6 +109,19 @@ bool DeviceAccess::ParameterDownload(int densityStandard, int whiteBase, int ill
     return Orb().SetMeasureConditions(list);
 }
 
+bool DeviceAccess::SerialDxxTemperature(int illuminant, int& temperature) {
+    if (!IsDxxIlluminant(illuminant)) {
+        temperature = NoDxxTemperature;
+        return true;
+    }
+    std::uint16_t reported;
+    if (!library->RequestDxxTemperature(static_cast<std::uint8_t>(illuminant + DxxSlotOffset),
+                                        reported))
+        return false;
+    temperature = reported;
+    return true;
+}
+
 bool DeviceAccess::ParameterRequest(MeasurementConditions& conditions) {
     int standard, base, light, temperature, observer, filter;
     if (usbInUse) {
@@ -115,14 +130,8 @@ bool DeviceAccess::ParameterRequest(MeasurementConditions& conditions) {
     } else {
         if (!library->RequestParameters(standard, base, light, observer, filter))
             return false;
-        temperature = 65;
-        if (IsDxxIlluminant(light)) {
-            std::uint16_t reported;
-            if (!library->RequestDxxTemperature(static_cast<std::uint8_t>(light + DxxSlotOffset),
-                                                reported))
-                return false;
-            temperature = reported;
-        }
+        if (!SerialDxxTemperature(light, temperature))
+            return false;
     }
     conditions = MeasurementConditions(filter, base, light, static_cast<std::int16_t>(temperature),
                                        observer, standard);
@@ -188,15 +197,11 @@ bool DeviceAccess::CheckSerialSettings(TrxSet& wanted) {
     if (base != wantedBase)
         list += "\n" + texts[WhiteBaseItem] + " " + WhiteBaseDisplayText(wantedBase) + " ";
 
-    int temperature = 65;
-    if (IsDxxIlluminant(light)) {
-        std::uint16_t reported;
-        if (!library->RequestDxxTemperature(static_cast<std::uint8_t>(light + DxxSlotOffset),
-                                            reported))
-            return false;
-        temperature = reported;
+    int temperature;
+    if (!SerialDxxTemperature(light, temperature))
+        return false;
+    if (IsDxxIlluminant(light))
         light = DxxCode;
-    }
     if (!SameIlluminant(light, temperature, wantedLight, wantedTemperature))
         list += "\n" + texts[IlluminantItem] + " " +
                 IlluminantDisplayText(wantedLight, wantedTemperature) + " ";

@@ -87,6 +87,8 @@ public:
 private:
     bool CheckUsbSettings(TrxSet& wanted);
     bool CheckSerialSettings(TrxSet& wanted);
+    // The serial instrument's temperature for a Dxx illuminant code, 65 for any other.
+    bool SerialDxxTemperature(int illuminant, int& temperature);
     // The white measurement after a filter change on a Lumetta, with the instrument's
     // conditions as last read.
     void LumettaWhiteAfterFilterChange(int densityStandard, int whiteBase, int illuminant,
