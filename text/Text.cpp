@@ -281,6 +281,9 @@ void Text::ReadString(const std::string& fileName) {
 std::string Text::GetText(unsigned group, unsigned long index) {
     if (group >= TextGroupCntr)
         return {};
+    // An index near the top of its range must not wrap round into an earlier group.
+    if (index >= TotalEntryCntr)
+        return {};
     unsigned long position = GroupIndexAry[group] + index;
     if (position >= TotalEntryCntr)
         return {};

@@ -134,6 +134,9 @@ TEST_F(TextFiles, IndexPastTheGroupReadsOnIntoTheNextGroup) {
     EXPECT_EQ(Text::GetEntryCount(a), 2u);
     EXPECT_EQ(Text::GetText(a, 2), "b0");
     EXPECT_EQ(Text::GetText(a, 3), "");
+    unsigned b = Text::GetGroupNr("B");
+    EXPECT_EQ(Text::GetText(b, static_cast<unsigned long>(-1)), ""); // a code of -1
+    EXPECT_EQ(TextSegment("B")[static_cast<unsigned long>(-2)], "");
     EXPECT_EQ(Text::GetEntryCount(Text::GetGroupCount()), 0u);
     EXPECT_EQ(Text::GetText(Text::GetGroupCount(), 0), "");
 }
