@@ -5,6 +5,13 @@
 #include "platform/Application.h"
 #include "platform/International.h"
 
+namespace {
+
+// The longest digit string the program writes: sign, integer digits, separator and decimals.
+constexpr std::size_t MaxTextLength = 39;
+
+} // namespace
+
 std::string FormatNumber(double value, int decimals, char decimalSeparator) {
     if (!std::isfinite(value))
         return {};
@@ -45,6 +52,8 @@ std::string FormatNumber(double value, int decimals, char decimalSeparator) {
         for (int i = 0; i < decimals; ++i)
             nextDigit();
     }
+    if (text.size() > MaxTextLength)
+        return {};
     return text;
 }
 

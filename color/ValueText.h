@@ -6,7 +6,7 @@
 // The digits of value rounded to decimals places, with the given decimal separator. The digits
 // come from 64-bit arithmetic in a fixed order, so that the text matches what the program has
 // always typed (0.125 gives 0.13, a float 2.675 gives 2.67). Empty for a value that is not finite
-// or too large to be written with that many decimals.
+// or whose text would be longer than 39 characters.
 std::string FormatNumber(double value, int decimals, char decimalSeparator);
 
 // FormatNumber with the decimal separator of the application's international settings (the

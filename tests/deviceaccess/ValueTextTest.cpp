@@ -46,6 +46,11 @@ TEST(ValueText, ValuesWithoutDigitsGiveNoText) {
     EXPECT_EQ(FormatNumber(std::numeric_limits<double>::infinity(), 2, '.'), "");
     EXPECT_EQ(FormatNumber(-std::numeric_limits<double>::infinity(), 0, '.'), "");
     EXPECT_EQ(FormatNumber(1.0, 400, '.'), "") << "the scaling overflows";
+    EXPECT_EQ(FormatNumber(1.0, 300, '.'), "") << "302 characters";
+    EXPECT_EQ(FormatNumber(std::numeric_limits<float>::max(), 2, '.'), "") << "42 characters";
+    EXPECT_EQ(FormatNumber(1e35, 2, '.').size(), 39u) << "the longest text that is written";
+    EXPECT_EQ(FormatNumber(-1e35, 2, '.'), "") << "the sign makes it 40";
+    EXPECT_EQ(FormatNumber(1.0, 37, '.').size(), 39u);
     EXPECT_EQ(FormatNumber(3.0, -2, '.'), "3") << "no decimals below none";
 }
 
