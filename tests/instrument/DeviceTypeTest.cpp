@@ -46,7 +46,8 @@ TEST(DeviceTypeCode, FollowsClassNameAndVersion) {
         {0, "TRX 140", 300, 0x10000},
         {0, "TRX 14 Pol", 300, 0x200000},
         // Names not known exactly are taken by the family they begin with.
-        {0, "TRX 140-IIIx", 300, 0x1},
+        {0, "TRX 140-IIIx", 300, 0x1}, // its first ten are the exact name
+        {0, "TRX 140 SE", 300, 0x1},   // also begins with "TRX 14": the order decides
         {0, "TRX 62 Plus", 300, 0x10},
         {0, "TRX 57X", 300, 0x100},
         {0, "TRX 14 Z", 300, 0x100000},
