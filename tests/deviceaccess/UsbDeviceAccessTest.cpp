@@ -48,6 +48,7 @@ protected:
         OrbInterface::Close();
         unsetenv("TARVOLIN_ORB_KEY_FILE");
         unsetenv("TARVOLIN_ORB_UNPLUG_FILE");
+        unsetenv("TARVOLIN_ORB_ATTACHED");
         Text::FreeResources();
     }
 
@@ -164,8 +165,11 @@ TEST_F(UsbAccess, UnpluggedPollFailsAndCloseDeviceLetsGo) {
 
     std::remove(unplugFile.c_str());
     ASSERT_TRUE(access->RefreshUsbState());
+    // Detached meanwhile: only a singleton made anew after the close binds no instrument.
+    setenv("TARVOLIN_ORB_ATTACHED", "0", 1);
     access->CloseDevice();
     EXPECT_FALSE(access->IsaOrbis());
+    EXPECT_FALSE(OrbInterface::Instance()->IsConnected()) << "the USB singleton was closed";
     EXPECT_EQ(access->GetDeviceType(), 0) << "back on the serial side, where nothing is identified";
     EXPECT_TRUE(access->IsPaperDefined()) << "a serial instrument keeps its paper white itself";
 }
