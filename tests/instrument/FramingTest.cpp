@@ -233,4 +233,24 @@ TEST_F(DebugFramingTest, FailedCommandShowsItsBuffers) {
                                          "SendBuffer: ;060901\nReceiveBuffer: 1109\nPosBuffer: 0");
 }
 
+// A failed white measurement shows its error before the report; a failed table command shows the
+// report first.
+TEST_F(DebugFramingTest, ErrorMessageAndReportComeInTheOrderOfTheCommand) {
+    lib.SetWakeState(3);
+    peer.Script({":2505\r\n", ":D18005\r\n"});
+    EXPECT_FALSE(lib.MeasureWhite());
+    EXPECT_FALSE(lib.TableCommand03());
+    const auto& boxes = responder.Boxes();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].kind, BoxKind::Message);
+    EXPECT_EQ(boxes[0].title, "Instrument error");
+    EXPECT_EQ(boxes[1].kind, BoxKind::Info);
+    EXPECT_EQ(boxes[1].text.rfind("Debug message from TRXProtokoll\n\nSendBuffer: ;21\n", 0), 0u);
+    EXPECT_EQ(boxes[2].kind, BoxKind::Info);
+    EXPECT_EQ(boxes[2].text.rfind("Debug message from TRXProtokoll\n\nSendBuffer: ;D003\n", 0), 0u);
+    EXPECT_EQ(boxes[3].kind, BoxKind::Message);
+    EXPECT_EQ(boxes[3].title, "Scanning table");
+    EXPECT_EQ(boxes[3].text, "       Table not calibrated       ");
+}
+
 } // namespace
