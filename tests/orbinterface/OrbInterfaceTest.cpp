@@ -201,6 +201,26 @@ TEST_F(Orb, DensityPicksTheFilterOfTheSample) {
     EXPECT_NEAR(densities[0], -std::log10(0.03f), 1e-3);
 }
 
+// The density standard, like the white base, comes from the reflectance side in either mode.
+TEST_F(Orb, DensityStandardFollowsTheReflectanceConditions) {
+    setenv("TARVOLIN_ORB_SAMPLES", "Cyan", 1);
+    OrbInterface* orb = Bind();
+    Measure(orb);
+    float wide[4], narrow[4], inEmission[4];
+    unsigned long filter;
+    ASSERT_TRUE(orb->GetDensity(wide, filter));
+    ASSERT_TRUE(
+        orb->SetMeasureConditions(Conditions({"No", "Absolute", "D65", "", "TwoDegree", "DINNB"})));
+    ASSERT_TRUE(orb->GetDensity(narrow, filter));
+    EXPECT_GT(std::fabs(narrow[1] - wide[1]), 0.05f);
+
+    ASSERT_TRUE(orb->SetEmission());
+    ASSERT_TRUE(
+        orb->SetMeasureConditions(Conditions({"No", "Absolute", "D65", "", "TwoDegree", "DIN"})));
+    ASSERT_TRUE(orb->GetDensity(inEmission, filter));
+    EXPECT_FLOAT_EQ(inEmission[1], narrow[1]);
+}
+
 TEST_F(Orb, PaperMeasurementReplacesThePaper) {
     setenv("TARVOLIN_ORB_SAMPLES", "White,Grey,White", 1);
     OrbInterface* orb = Bind();
