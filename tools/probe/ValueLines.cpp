@@ -88,7 +88,7 @@ bool ValueLine(DeviceAccess& access, std::uint8_t number, const ValueGroup& grou
         count = 1;
         break;
     case ValueKind::Density: {
-        std::uint8_t current;
+        std::uint8_t current = 0;
         ok = access.DensityRequest(number, values, current, flag);
         if (code == 1) {
             count = 4;
