@@ -74,8 +74,8 @@ std::string KORVATApp::ReadSetting(const std::string& group, const std::string& 
 
 std::string KORVATApp::ReadSettingDefault(const std::string& group, const std::string& key,
                                           const std::string& defaultValue) {
-    std::string value = ReadSetting(group, key);
-    return value.empty() ? defaultValue : value;
+    CheckPointer(GetProgramSettingsConfig(), Module, __DATE__, __TIME__, 714);
+    return ReadProgramSettingDefault(group, key, defaultValue);
 }
 
 void KORVATApp::WriteSetting(const std::string& group, const std::string& key,

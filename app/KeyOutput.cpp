@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr const char* KeyDelayKey = "KeyDelay";
-
 int burstDepth = 0;
 unsigned long keyDelayMs = 0;
 std::unique_ptr<KeyboardBurst> keyboardBurst;
@@ -35,7 +33,7 @@ void SendAndSettle(unsigned char virtualKey, bool keyUp) {
 KeyOutputBurst::KeyOutputBurst() {
     if (burstDepth++ > 0)
         return;
-    long delay = TextToLong(ReadProgramSettingDefault(SettingsKeys::Settings, KeyDelayKey, "0"));
+    long delay = TextToLong(ReadProgramSettingDefault(SettingsKeys::Settings, SettingsKeys::KeyDelay, "0"));
     keyDelayMs = delay > 0 ? static_cast<unsigned long>(delay) : 0;
     keyboardBurst = std::make_unique<KeyboardBurst>();
 }

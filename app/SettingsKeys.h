@@ -15,6 +15,8 @@ inline constexpr const char* Parity = "Parity";
 inline constexpr const char* Mode = "Mode";
 inline constexpr const char* Label = "Label";
 inline constexpr const char* AddNames = "AddNames";
+// Pause between typed key events in milliseconds, for slow target applications.
+inline constexpr const char* KeyDelay = "KeyDelay";
 
 inline constexpr const char* Fonts = "Fonts";
 inline constexpr const char* AppFont = "AppFont";
