@@ -67,11 +67,11 @@ std::string IlluminantDisplayText(int code, int dxxTemperature) {
         break;
     }
     if (code >= 8 && code <= 11)
-        return "Il" + std::to_string(code - 7);
+        return std::string("Il").append(std::to_string(code - 7));
     if (code >= IlluminantDxxFirst && code <= IlluminantDxxLast)
-        return "D" + std::to_string(dxxTemperature);
+        return std::string("D").append(std::to_string(dxxTemperature));
     if (code >= IlluminantF1 && code <= IlluminantF12)
-        return "F" + std::to_string(code - 23);
+        return std::string("F").append(std::to_string(code - 23));
     return {};
 }
 

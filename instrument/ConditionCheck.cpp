@@ -64,6 +64,11 @@ short ShowWarning(int style, const std::string& text) {
     return box.Execute();
 }
 
+// One line of the list of changed conditions: a line break, the label, the wanted value.
+void AppendItem(std::string& list, const std::string& label, const std::string& value) {
+    list.append("\n").append(label).append(" ").append(value).append(" ");
+}
+
 } // namespace
 
 bool DeviceAccess::ReadUsbConditions(int& densityStandard, int& whiteBase, int& illuminant,
@@ -195,7 +200,7 @@ bool DeviceAccess::CheckSerialSettings(TrxSet& wanted) {
         }
     }
     if (base != wantedBase)
-        list += "\n" + texts[WhiteBaseItem] + " " + WhiteBaseDisplayText(wantedBase) + " ";
+        AppendItem(list, texts[WhiteBaseItem], WhiteBaseDisplayText(wantedBase));
 
     int temperature;
     if (!SerialDxxTemperature(light, temperature))
@@ -203,10 +208,10 @@ bool DeviceAccess::CheckSerialSettings(TrxSet& wanted) {
     if (IsDxxIlluminant(light))
         light = DxxCode;
     if (!SameIlluminant(light, temperature, wantedLight, wantedTemperature))
-        list += "\n" + texts[IlluminantItem] + " " +
-                IlluminantDisplayText(wantedLight, wantedTemperature) + " ";
+        AppendItem(list, texts[IlluminantItem],
+                   IlluminantDisplayText(wantedLight, wantedTemperature));
     if (observer != wantedObserver)
-        list += "\n" + texts[ObserverItem] + " " + ObserverDisplayText(wantedObserver) + " ";
+        AppendItem(list, texts[ObserverItem], ObserverDisplayText(wantedObserver));
 
     if (list.empty())
         return result;

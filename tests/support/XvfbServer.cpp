@@ -82,7 +82,7 @@ XvfbServer::XvfbServer(const std::vector<std::string>& extraArguments) {
     close(pipeFds[0]);
     if (number < 0 || !AcceptsClients(number))
         return;
-    display = ":" + std::to_string(number);
+    display = std::string(":").append(std::to_string(number));
     if (const char* current = std::getenv("DISPLAY")) {
         hadDisplay = true;
         previousDisplay = current;

@@ -112,6 +112,6 @@ bool ValueLine(DeviceAccess& access, std::uint8_t number, const ValueGroup& grou
         line += "\t" + letter;
     const int decimals = CatalogueDecimals(group.kind, group.code);
     for (int i = first; i < first + count; ++i)
-        line += "\t" + NumberToText(values[i], 0, decimals);
+        line.append("\t").append(NumberToText(values[i], 0, decimals));
     return true;
 }

@@ -222,9 +222,9 @@ std::string Instrument::Spoil(const std::string& code, std::string reply, bool h
         case Fault::Garbage:
             return "\x01\x7Fzz::Q9\r\n";
         case Fault::Cut:
-            return ":" + reply.substr(0, reply.size() / 2);
+            return std::string(":").append(reply, 0, reply.size() / 2);
         case Fault::Long:
-            return ":" + reply.substr(0, 2) + std::string(3000, '0') + "\r\n";
+            return std::string(":").append(reply, 0, 2).append(3000, '0').append("\r\n");
         case Fault::LowerCase:
             for (char& c : reply)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
