@@ -1,3 +1,5 @@
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "platform/Application.h"
@@ -161,6 +163,25 @@ TEST_F(NumEditorTest, UsesTheDecimalSeparatorOfTheLocaleBothWays) {
     editor.UserLeave();
     EXPECT_EQ(editor.GetValue(), 2.5f);
     EXPECT_EQ(editor.GetText(), "2,5");
+}
+
+TEST_F(NumEditorTest, KeyboardTypesStepsAndCompletesInTheRealField) {
+    editor.SetIntegerMode(true);
+    editor.SetRange(1, 10);
+    editor.SetValue(3);
+    QWidget* field = editor.Widget();
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(editor.GetValue(), 4);
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(editor.GetText(), "2");
+
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, "12");
+    EXPECT_EQ(editor.GetValue(), 1) << "the 1 typed first is in the range, 12 is not";
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(editor.GetValue(), 10);
+    EXPECT_EQ(editor.GetText(), "10");
 }
 
 TEST_F(NumEditorTest, LaysOutFieldSpinAndLabelInARowAndHidesThemTogether) {
