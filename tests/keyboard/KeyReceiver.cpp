@@ -2,7 +2,8 @@
 // and appends what every key press gives, as a real application reads it, to a log file.
 //   key_receiver LOG
 // LOG.ready receives the window id once the window has the focus; LOG.caps holds 1 while Caps
-// Lock is on, else 0. Text arrives in UTF-8; Enter as a line feed, Tab as a tab, other keys
+// Lock is on, else 0; LOG.times gets "press KEYCODE TIME" or "release KEYCODE TIME" per key
+// event, with the X server's time stamp in milliseconds. Text arrives in UTF-8; Enter as a line feed, Tab as a tab, other keys
 // without text as <Name> (for example <Left>); modifier keys leave nothing.
 
 #include <X11/XKBlib.h>
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
     int screen = DefaultScreen(display);
     Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 400, 200, 0,
                                         BlackPixel(display, screen), WhitePixel(display, screen));
-    XSelectInput(display, window, KeyPressMask | StructureNotifyMask | FocusChangeMask);
+    XSelectInput(display, window,
+                 KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask);
     XMapWindow(display, window);
     XIM im = XOpenIM(display, nullptr, nullptr, nullptr);
     XIC ic = im ? XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
@@ -74,7 +76,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     FILE* log = std::fopen(logPath.c_str(), "w");
-    if (!log)
+    FILE* times = std::fopen((logPath + ".times").c_str(), "w");
+    if (!log || !times)
         return 1;
     int xkbEvent = 0;
     XkbQueryExtension(display, nullptr, &xkbEvent, nullptr, nullptr, nullptr);
@@ -97,11 +100,17 @@ int main(int argc, char** argv) {
             XRefreshKeyboardMapping(&event.xmapping);
             break;
         case KeyPress: {
+            std::fprintf(times, "press %u %lu\n", event.xkey.keycode, event.xkey.time);
+            std::fflush(times);
             std::string text = TextOfKey(ic, event.xkey);
             std::fputs(text.c_str(), log);
             std::fflush(log);
             break;
         }
+        case KeyRelease:
+            std::fprintf(times, "release %u %lu\n", event.xkey.keycode, event.xkey.time);
+            std::fflush(times);
+            break;
         default:
             if (event.type == xkbEvent) {
                 auto* xkb = reinterpret_cast<XkbEvent*>(&event);
