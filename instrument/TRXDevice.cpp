@@ -62,7 +62,11 @@ bool TRXDevice::SendText(const std::string& text) {
 
 bool TRXDevice::ReceiveReply() {
     decoder.Reset(replyBuffer);
-    ByteSource next = [this](unsigned char& c) { return port.ReadByte(c, replyTimeout) == 0; };
+    // The reader takes at most its budget of characters; at the line's rate they arrive within
+    // its wire time after the first.
+    SerialPort::Reception reception(port, static_cast<unsigned long>(replyTimeout),
+                                    MaxReceivedFactor * BufferSize);
+    ByteSource next = [&reception](unsigned char& c) { return reception.ReadByte(c) == 0; };
     bool received = ReadReply(next, pollFlag, replyBuffer, BufferSize);
     TraceWire(received ? "received" : "received (failed)", replyBuffer,
               std::char_traits<char>::length(replyBuffer));
