@@ -21,6 +21,7 @@ class Framework : public testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(dir.File("bin"));
+        WriteFile(program, ""); // the program file itself decides the folders
         fs::copy(TARVOLIN_SOURCE_DIR "/lng", dir.File("LNG"));
         fs::remove(dir.File("LNG/CMakeLists.txt"));
         setenv("LANG", "de_DE.UTF-8", 1);
