@@ -69,8 +69,9 @@ InformationRequest ScanInformationRequest(int argc, const char* const* argv) {
 }
 
 std::string UsageText(const std::string& programName) {
-    return "usage: " + programName + " [-S] [-LNG CODE] [-o FILE | FILE] [/E]\n" +
-           "       " + programName + " --help | --version\n"
+    return "usage: " + programName + " [-S] [-LNG CODE] [-o FILE | FILE] [/E]\n" + "       " +
+           programName +
+           " --help | --version\n"
            "\n"
            "Types the values of a colour-measuring instrument into the application that has\n"
            "the keyboard focus.\n"

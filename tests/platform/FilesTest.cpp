@@ -40,12 +40,12 @@ TEST(ProgramFile, IsTheRealFileWhateverItWasStartedThrough) {
     const std::string self = fs::canonical("/proc/self/exe").string();
     const std::vector<Case> cases = {
         {real, real},
-        {root + "/usr/bin/tarvolin", real},      // relative symbolic link, absolute word
-        {root + "/usr/bin/chained", real},       // a link to a link
-        {"bin/tarvolin", real},                  // relative word through a link
+        {root + "/usr/bin/tarvolin", real},       // relative symbolic link, absolute word
+        {root + "/usr/bin/chained", real},        // a link to a link
+        {"bin/tarvolin", real},                   // relative word through a link
         {"../opt/tarvolin/./bin/Tarvolin", real}, // relative word with dot folders
-        {"tarvolin", self},                      // bare name: found through PATH
-        {root + "/usr/bin/missing", self},       // a word that names no file
+        {"tarvolin", self},                       // bare name: found through PATH
+        {root + "/usr/bin/missing", self},        // a word that names no file
     };
     for (const Case& c : cases)
         EXPECT_EQ(ProgramFilePath(c.word.c_str()), c.expected) << c.word;
