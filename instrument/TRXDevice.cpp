@@ -62,11 +62,17 @@ bool TRXDevice::SendText(const std::string& text) {
 
 bool TRXDevice::ReceiveReply() {
     decoder.Reset(replyBuffer);
+    receivedBytes = 0;
     // The reader takes at most its budget of characters; at the line's rate they arrive within
     // its wire time after the first.
     SerialPort::Reception reception(port, static_cast<unsigned long>(replyTimeout),
                                     MaxReceivedFactor * BufferSize);
-    ByteSource next = [&reception](unsigned char& c) { return reception.ReadByte(c) == 0; };
+    ByteSource next = [this, &reception](unsigned char& c) {
+        if (reception.ReadByte(c) != 0)
+            return false;
+        ++receivedBytes;
+        return true;
+    };
     bool received = ReadReply(next, pollFlag, replyBuffer, BufferSize);
     TraceWire(received ? "received" : "received (failed)", replyBuffer,
               std::char_traits<char>::length(replyBuffer));
