@@ -1,0 +1,16 @@
+#pragma once
+// Output steps as one line to compare in tables: texts as they stand, "|" for the item
+// separator and "#" for the function separator.
+
+#include "color/OutputSteps.h"
+
+#include <string>
+
+inline std::string StepsText(const OutputSteps& steps) {
+    std::string line;
+    for (const OutputStep& step : steps)
+        line += step.kind == OutputStep::Text            ? step.text
+                : step.kind == OutputStep::ItemSeparator ? "|"
+                                                         : "#";
+    return line;
+}
