@@ -3,8 +3,7 @@
 #include "app/KeyOutput.h"
 #include "app/OutputSeparator.h"
 
-void TypeSteps(const OutputSteps& steps, OutputSeparator& itemSeparator,
-               OutputSeparator& functionSeparator) {
+void TypeSteps(const OutputSteps& steps, const Separators& separators) {
     KeyOutputBurst burst;
     for (const OutputStep& step : steps) {
         switch (step.kind) {
@@ -12,10 +11,13 @@ void TypeSteps(const OutputSteps& steps, OutputSeparator& itemSeparator,
             TypeText(step.text);
             break;
         case OutputStep::ItemSeparator:
-            itemSeparator.Emit();
+            separators.item.Emit();
             break;
         case OutputStep::FunctionSeparator:
-            functionSeparator.Emit();
+            separators.function.Emit();
+            break;
+        case OutputStep::BlockSeparator:
+            separators.block.Emit();
             break;
         }
     }

@@ -5,6 +5,12 @@
 
 class OutputSeparator;
 
+// The separators of one measurement: between values, after each function, after the whole.
+struct Separators {
+    OutputSeparator& item;
+    OutputSeparator& function;
+    OutputSeparator& block;
+};
+
 // All steps as one burst of keys.
-void TypeSteps(const OutputSteps& steps, OutputSeparator& itemSeparator,
-               OutputSeparator& functionSeparator);
+void TypeSteps(const OutputSteps& steps, const Separators& separators);

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct OutputStep {
-    enum Kind { Text, ItemSeparator, FunctionSeparator };
+    enum Kind { Text, ItemSeparator, FunctionSeparator, BlockSeparator };
     Kind kind;
     std::string text; // for Text only
 
@@ -23,4 +23,7 @@ inline OutputStep ItemStep() {
 }
 inline OutputStep FunctionStep() {
     return {OutputStep::FunctionSeparator, {}};
+}
+inline OutputStep BlockStep() {
+    return {OutputStep::BlockSeparator, {}};
 }
