@@ -79,6 +79,21 @@ TEST_F(Framework, LanguageSwitchStoresTheLanguageBeforeTextsLoad) {
     EXPECT_EQ(TextSegment("SharedMenuBar")[2], "&Einstellungen");
 }
 
+TEST_F(Framework, ABrokenLanguageFileStillGivesTheMenusInEnglish) {
+    WriteFile(dir.File("LNG/TRVL49.lng"), "{MyApp}\r\n[Tarvolin]\r\n[Messprogramm\r\n");
+    Init({"-S"});
+    app.LoadTextGroup("TRVL");
+    app.BuildMenus();
+    MenuBar* bar = app.GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetItemText(100), "&File");
+    EXPECT_EQ(bar->GetPopupMenu(100)->GetItemText(2), "E&xit");
+    ASSERT_EQ(responder.Boxes().size(), 1u);
+    EXPECT_NE(responder.Boxes()[0].title.find(dir.File("LNG/TRVL49.lng")), std::string::npos);
+    EXPECT_EQ(responder.Boxes()[0].text.rfind("Zeile 3: ", 0), 0u) << responder.Boxes()[0].text;
+    app.DestroyMenus();
+}
+
 TEST_F(Framework, MenusAreBuiltFromTheTextGroups) {
     Init({"-S"});
     app.LoadTextGroup("TRVL");
