@@ -144,7 +144,7 @@ TEST_P(XKeyboard, ARepeatedKeyComesAtLeastAMillisecondAfterItsRelease) {
     const std::string text = "0055500011aaabbb   xx..zz";
     TypeText(text);
     ASSERT_EQ(Received(text.size()), text);
-    std::istringstream times(ReadFile(log + ".times"));
+    std::istringstream times(ReadFile(log + ".events"));
     std::string kind;
     unsigned keycode = 0, lastPressed = 0;
     unsigned long time = 0;
