@@ -416,7 +416,10 @@ void ModalDialog::EndDialog(short value) {
         dialog->done(value);
 }
 
-ModelessDialog::ModelessDialog(Window* parent) : Dialog(parent, false) {}
+ModelessDialog::ModelessDialog(Window* parent, bool border) : Dialog(parent, false) {
+    if (!border)
+        Widget()->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+}
 ModelessDialog::~ModelessDialog() = default;
 
 BorderWindow::BorderWindow(Window* parent) : Window(parent, new QFrame(ClientArea(parent))) {
