@@ -409,8 +409,10 @@ std::string Text::FaultText(const FileFault& fault) {
     std::string text = fault.line > 0 ? Say(Line) + std::to_string(fault.line) + ": " : "";
     text += fault.reason;
     if (fault.count > 1)
-        text += " " + Say(And) + std::to_string(fault.count - 1) +
-                Say(fault.count == 2 ? FurtherFault : FurtherFaults);
+        text.append(" ")
+            .append(Say(And))
+            .append(std::to_string(fault.count - 1))
+            .append(Say(fault.count == 2 ? FurtherFault : FurtherFaults));
     return text;
 }
 
