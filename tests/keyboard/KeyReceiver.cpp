@@ -1,9 +1,11 @@
 // A plain X client for the keyboard tests and the typing benchmark: it takes the keyboard focus
 // and appends what every key press gives, as a real application reads it, to a log file.
-//   key_receiver LOG
+//   key_receiver LOG [--times]
 // LOG.ready receives the window id once the window has the focus; LOG.caps holds 1 while Caps
-// Lock is on, else 0. Text arrives in UTF-8; Enter as a line feed, Tab as a tab, other keys
-// without text as <Name> (for example <Left>); modifier keys leave nothing.
+// Lock is on, else 0. With --times, LOG.times gets the monotonic clock in nanoseconds of every
+// key press that gave something, one a line, for latency figures. Text arrives in UTF-8; Enter as a
+// line feed, Tab as a tab, other keys without text as <Name> (for example <Left>); modifier keys
+// leave nothing.
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -11,6 +13,8 @@
 #include <X11/keysym.h>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -46,8 +50,9 @@ std::string TextOfKey(XIC ic, XKeyEvent& event) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: key_receiver LOG\n");
+    const bool times = argc == 3 && std::strcmp(argv[2], "--times") == 0;
+    if (argc != 2 && !times) {
+        std::fprintf(stderr, "usage: key_receiver LOG [--times]\n");
         return 2;
     }
     const std::string logPath = argv[1];
@@ -76,6 +81,7 @@ int main(int argc, char** argv) {
     FILE* log = std::fopen(logPath.c_str(), "w");
     if (!log)
         return 1;
+    FILE* timesLog = times ? std::fopen((logPath + ".times").c_str(), "w") : nullptr;
     int xkbEvent = 0;
     XkbQueryExtension(display, nullptr, &xkbEvent, nullptr, nullptr, nullptr);
     XkbStateRec state{};
@@ -100,6 +106,12 @@ int main(int argc, char** argv) {
             std::string text = TextOfKey(ic, event.xkey);
             std::fputs(text.c_str(), log);
             std::fflush(log);
+            if (timesLog && !text.empty()) {
+                timespec now;
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::fprintf(timesLog, "%lld\n", now.tv_sec * 1000000000LL + now.tv_nsec);
+                std::fflush(timesLog);
+            }
             break;
         }
         default:

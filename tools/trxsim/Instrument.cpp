@@ -123,7 +123,7 @@ std::string Instrument::Reply(const std::string& command, bool& hasErrorWord) {
         f.Byte(0x0E).Byte(arg(1));
         for (int i = 0; i < 4; ++i)
             f.Float(SimValues::Density(arg(1), i));
-        return done(f.Byte(0).Byte(0));
+        return done(f.Byte(settings.densityChannel).Byte(0));
     case 0x05:
         f.Byte(0x10).Byte(arg(1)).Byte(arg(2));
         for (int i = 0; i < 36; ++i)
@@ -138,7 +138,13 @@ std::string Instrument::Reply(const std::string& command, bool& hasErrorWord) {
         f.Byte(0x51).Byte(arg(1)).Byte(arg(2)).Float(SimValues::Index(arg(1), arg(2)));
         return done(f.Byte(0));
     case 0x58:
-        f.Byte(0x59).Byte(0).Byte(arg(2)).Byte(arg(3)).Word(0x1234).Float(2.5f).Byte(7);
+        f.Byte(0x59)
+            .Byte(0)
+            .Byte(settings.sequenceResult >= 0 ? settings.sequenceResult : arg(2))
+            .Byte(arg(3))
+            .Word(settings.sequenceCount)
+            .Float(settings.sequenceValue)
+            .Byte(7);
         return done(f);
     case 0x00:
         f.Byte(0x0B);

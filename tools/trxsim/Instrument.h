@@ -31,6 +31,12 @@ struct InstrumentSettings {
     int conditions[5] = {0, 0, 1, 1, 0};  // density standard, white base, illuminant, observer,
                                           // filter
     int extended[6] = {0, 0, 0, 0, 0, 0}; // A, F0..F3, C
+    int densityChannel = 0;               // the filter index of density replies
+    // The densitometer's current measurement-function result; without a result code it echoes
+    // the request's first argument.
+    int sequenceResult = -1;
+    int sequenceCount = 0x1234;
+    float sequenceValue = 2.5f;
     std::vector<Fault> faults;
 };
 

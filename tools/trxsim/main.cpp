@@ -49,6 +49,9 @@ const char usage[] =
     "  --measure-every MS  store another measurement every MS milliseconds; SIGUSR1 stores\n"
     "                      one at once\n"
     "  --conditions a,b,c,d,e   density standard, white base, illuminant, observer, filter\n"
+    "  --channel K         filter index (0 B, 1 C, 2 M, 3 Y) of density replies (default 0)\n"
+    "  --sequence R,N,V    densitometer function result: result code R, count N, value V\n"
+    "                      (default: the request's first argument, 4660, 2.5)\n"
     "  --extended a,b,c,d,e,f   extended information A, F0..F3, C\n"
     "  --fault KIND[@CC][*N]    spoil the replies to command code CC (hex; all without it),\n"
     "                      N times (always without it). KIND: silence garbage cut lowercase\n"
@@ -57,12 +60,16 @@ const char usage[] =
     "  --printout L1|L2|...  send these lines in turn instead of answering commands\n"
     "  --interval MS       time between printout lines (default 500)\n"
     "  --pace              send and take bytes at the time they need at the line's rate\n"
-    "  --log FILE          append \"rate preamble-bytes command\" for every command line\n";
+    "  --log FILE          append \"rate preamble-bytes command\" for every command line\n"
+    "  --timing FILE       append \"in T BYTES COMMAND\" for every command line and\n"
+    "                      \"out T0 T1 BYTES COMMAND [new]\" for every reply (monotonic clock in\n"
+    "                      ns, bytes on the wire; \"new\" marks a poll reporting a measurement)\n";
 
 struct Options {
     InstrumentSettings instrument;
     std::string link;
     std::string log;
+    std::string timing;
     std::vector<std::string> printout;
     long intervalMs = 500;
     long measureEveryMs = 0;
@@ -124,6 +131,21 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.link = v;
         } else if (arg == "--log") {
             options.log = v;
+        } else if (arg == "--timing") {
+            options.timing = v;
+        } else if (arg == "--channel") {
+            s.densityChannel = std::atoi(v);
+        } else if (arg == "--sequence") {
+            char* end;
+            s.sequenceResult = static_cast<int>(std::strtol(v, &end, 0));
+            if (end == v || *end != ',')
+                return false;
+            s.sequenceCount = static_cast<int>(std::strtol(end + 1, &end, 0));
+            if (*end != ',')
+                return false;
+            s.sequenceValue = std::strtof(end + 1, &end);
+            if (*end != '\0')
+                return false;
         } else if (arg == "--name") {
             s.identity.name = v;
         } else if (arg == "--version") {
@@ -210,10 +232,14 @@ public:
         : options(std::move(options)), instrument(this->options.instrument), master(master) {
         if (!this->options.log.empty())
             log = std::fopen(this->options.log.c_str(), "a");
+        if (!this->options.timing.empty())
+            timing = std::fopen(this->options.timing.c_str(), "a");
     }
     ~Simulator() {
         if (log)
             std::fclose(log);
+        if (timing)
+            std::fclose(timing);
     }
 
     void Run() {
@@ -252,8 +278,10 @@ private:
         // A pseudo-terminal passes bytes at once; with pacing they count as arriving one
         // character time after the other.
         receivedUntil = std::max(receivedUntil, Now()) + n * line.byteNs;
-        for (ssize_t i = 0; i < n; ++i)
+        for (ssize_t i = 0; i < n; ++i) {
+            ++lineBytes;
             Take(buffer[i]);
+        }
     }
 
     void Take(unsigned char c) {
@@ -267,6 +295,7 @@ private:
                 Execute();
             inCommand = false;
             preamble = 0;
+            lineBytes = 0;
         } else if (inCommand) {
             command += static_cast<char>(c);
         }
@@ -278,11 +307,23 @@ private:
             std::fprintf(log, "%lu %d ;%s\n", line.rate, preamble, command.c_str());
             std::fflush(log);
         }
+        // The line end that follows a CR is counted with the next line: both are on the wire.
+        if (timing)
+            std::fprintf(timing, "in %lld %d %s\n", receivedUntil, lineBytes, command.c_str());
         if (!options.printout.empty())
             return;
         if (line.rate != instrument.Rate() || !line.eightNone)
             return; // noise on the instrument's side of the line
-        Send(instrument.Answer(command), line);
+        const std::string reply = instrument.Answer(command);
+        const long long start = std::max(receivedUntil, Now());
+        Send(reply, line);
+        if (timing && !reply.empty()) {
+            const bool newMeasurement =
+                command.compare(0, 2, "07") == 0 && reply.compare(0, 5, ":1201") == 0;
+            std::fprintf(timing, "out %lld %lld %zu %s%s\n", start, Now(), reply.size(),
+                         command.c_str(), newMeasurement ? " new" : "");
+            std::fflush(timing);
+        }
     }
 
     void SendPrintoutLine() {
@@ -322,6 +363,8 @@ private:
     Instrument instrument;
     int master;
     std::FILE* log = nullptr;
+    std::FILE* timing = nullptr;
+    int lineBytes = 0; // bytes received since the last line end
     std::string command;
     bool inCommand = false;
     int preamble = 0;
