@@ -11,6 +11,7 @@ chmod 755 "$TMP"
 cleanup() {
     [ -n "$APP" ] && kill "$APP" 2>/dev/null
     [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
+    chmod -R u+w "$TMP" 2>/dev/null
     rm -rf "$TMP"
 }
 trap cleanup EXIT
@@ -52,12 +53,13 @@ main_window() {
 
 visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
 
-# Opens each of the three menus through the mnemonic of its title, which only a loaded text has.
+# Opens each of the three menus through the mnemonic of its title, which only a loaded text has;
+# the third argument gives the mnemonics of another language ("alt+d alt+e alt+h" for German).
 check_menus() {
     local win=$1 base opened
     xdotool windowfocus --sync "$win"
     base=$(visible_windows)
-    for key in alt+f alt+s alt+h; do
+    for key in ${3:-alt+f alt+s alt+h}; do
         xdotool key "$key"
         opened=0
         for _ in $(seq 20); do
@@ -70,11 +72,12 @@ check_menus() {
     done
 }
 
-# Quits through the first item of the file menu and checks the exit status.
+# Quits through the first item of the file menu (its mnemonic the third argument, default alt+f)
+# and checks the exit status.
 quit_program() {
     local win=$1 status=0
     xdotool windowfocus --sync "$win"
-    xdotool key alt+f
+    xdotool key "${3:-alt+f}"
     sleep 0.3
     xdotool key Return
     for _ in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
