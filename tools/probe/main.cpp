@@ -119,7 +119,8 @@ private:
                 : options.settingsFile;
         std::error_code error;
         if (!options.settingsFile.empty() && !std::filesystem::is_regular_file(settings, error)) {
-            Fail("no settings file " + settings);
+            Fail(settings + ": no such settings file (give the path of an existing one, or leave "
+                            "--settings out for the program's own)");
             return 1;
         }
         int port = -1;
