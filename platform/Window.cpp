@@ -256,7 +256,10 @@ void Window::SetFont(const Font& font) {
 void Window::ToTop() {
     if (QWidget* w = Widget()) {
         w->raise();
-        w->activateWindow();
+        // A child (a help balloon) only comes to the front: activating its window would take
+        // the keyboard focus from the application that receives the typed values.
+        if (w->isWindow())
+            w->activateWindow();
     }
 }
 void Window::GrabFocus() {
