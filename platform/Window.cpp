@@ -524,6 +524,9 @@ void Edit::SetText(const std::string& text) {
 
 void Edit::SetUtf8Text(const std::string& text) {
     SetQText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // A line longer than the field is read from its start.
+    if (auto* line = qobject_cast<QLineEdit*>(Widget()))
+        line->setCursorPosition(0);
 }
 
 void Edit::SetQText(const QString& text) {
