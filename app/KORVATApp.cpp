@@ -4,6 +4,7 @@
 #include "app/FontSettings.h"
 #include "app/LanguageSelector.h"
 #include "app/SettingsKeys.h"
+#include "instrument/DeviceAccess.h"
 #include "platform/CodePage.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
@@ -29,6 +30,7 @@ int colorSystem = 1;
 bool commandBusy = false;
 TRXLib* instrumentLibrary = nullptr;
 void (*destroyInstrumentLibrary)(TRXLib*) = nullptr;
+std::unique_ptr<DeviceAccess> deviceAccess;
 
 const char* Module = "kvapp";
 
@@ -118,12 +120,27 @@ void KORVATApp::SetCommandBusy(bool busy) {
 }
 
 void KORVATApp::SetInstrumentLibrary(TRXLib* library, void (*destroy)(TRXLib*)) {
+    if (instrumentLibrary && destroyInstrumentLibrary && instrumentLibrary != library)
+        destroyInstrumentLibrary(instrumentLibrary);
     instrumentLibrary = library;
     destroyInstrumentLibrary = destroy;
 }
 
 TRXLib* KORVATApp::GetInstrumentLibrary() {
     return instrumentLibrary;
+}
+
+void KORVATApp::SetDeviceAccess(DeviceAccess* access) {
+    if (deviceAccess.get() != access)
+        deviceAccess.reset(access);
+}
+
+DeviceAccess* KORVATApp::GetDeviceAccess() {
+    return deviceAccess.get();
+}
+
+void KORVATApp::DestroyDeviceAccess() {
+    deviceAccess.reset();
 }
 
 void KORVATApp::InitFramework(int argc, const char* const* argv, const std::string& textFileCode) {
