@@ -15,6 +15,10 @@ inline constexpr const char* WhiteBases = "WBaseStrings";
 inline constexpr const char* Filters = "ShortFilterStrings";
 inline constexpr const char* Settings = "TRXSettingsStrings";
 inline constexpr const char* ColorNames = "FarbTexte";
+// The long names of density standards, white bases and filters by code.
+inline constexpr const char* DensityStandardNames = "DensityStd";
+inline constexpr const char* WhiteBaseNames = "WhiteBase";
+inline constexpr const char* FilterNames = "Filter";
 } // namespace ConditionGroups
 
 // Every key not in the table gives 35 (F12).

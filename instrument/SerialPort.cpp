@@ -33,12 +33,14 @@ bool SerialPort::IsOpen() const {
 bool SerialPort::Open(int port, bool showError) {
     Close();
     std::string name;
-    if (PortName(port, name) && line->Open(SerialLine::PortDevicePath(port))) {
+    const std::string path = SerialLine::PortDevicePath(port);
+    if (PortName(port, name) && line->Open(path)) {
         portNumber = port;
         return true;
     }
     if (showError && !name.empty()) {
-        InfoBox box(GetMessageParent(), name + ":" + TextSegment(TextGroup::DeviceTexts)[0]);
+        InfoBox box(GetMessageParent(),
+                    name + " (" + path + "):" + TextSegment(TextGroup::DeviceTexts)[0]);
         box.ToTop();
         box.Execute();
     }

@@ -62,7 +62,13 @@ bool TRXDevice::SendText(const std::string& text) {
 
 bool TRXDevice::ReceiveReply() {
     decoder.Reset(replyBuffer);
-    ByteSource next = [this](unsigned char& c) { return port.ReadByte(c, replyTimeout) == 0; };
+    receivedBytes = 0;
+    ByteSource next = [this](unsigned char& c) {
+        if (port.ReadByte(c, replyTimeout) != 0)
+            return false;
+        ++receivedBytes;
+        return true;
+    };
     bool received = ReadReply(next, pollFlag, replyBuffer, BufferSize);
     TraceWire(received ? "received" : "received (failed)", replyBuffer,
               std::char_traits<char>::length(replyBuffer));

@@ -29,6 +29,8 @@ public:
     bool SendCommand();
     bool SendText(const std::string& text);
     bool ReceiveReply();
+    // The bytes that arrived during the last ReceiveReply, whether or not they made a reply.
+    std::size_t ReceivedByteCount() const { return receivedBytes; }
 
     bool GetByte(std::uint8_t& value) { return decoder.GetByte(value); }
     bool GetWord(std::uint16_t& value) { return decoder.GetWord(value); }
@@ -54,6 +56,8 @@ public:
     bool ConnectPrintout(int port, unsigned long baudRate, int dataBits, int parity, int stopBits);
     int ReadPrintoutLine(std::string& text);
     bool TablePresent() const { return tablePresent; }
+    // The bit rates EstablishLink tries, in order; the last one is the alternative probe.
+    static unsigned long BitRate(int index) { return bitRates[index]; }
 
     SerialPort& Port() { return port; }
     const SerialPort& Port() const { return port; }
@@ -89,5 +93,6 @@ private:
     SerialPort port;
     std::string commandBuffer;
     char replyBuffer[BufferSize] = {};
+    std::size_t receivedBytes = 0;
     ReplyDecoder decoder{replyBuffer};
 };

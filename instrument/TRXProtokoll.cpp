@@ -39,8 +39,18 @@ bool TRXProtokoll::Exchange(const std::function<void()>& build,
                             const std::function<bool()>& decode) {
     do {
         build();
-        if (SendCommand() && ReceiveReply() && decode())
+        errorWord = 0;
+        if (!SendCommand()) {
+            exchangeFault = ExchangeFault::NotSent;
+        } else if (!ReceiveReply()) {
+            exchangeFault =
+                ReceivedByteCount() == 0 ? ExchangeFault::NoReply : ExchangeFault::Unreadable;
+        } else if (!decode()) {
+            exchangeFault = errorWord != 0 ? ExchangeFault::ErrorWord : ExchangeFault::Unreadable;
+        } else {
+            exchangeFault = ExchangeFault::None;
             return true;
+        }
     } while (NextAttempt());
     return FailureReport();
 }

@@ -69,6 +69,11 @@ public:
     void SetErrorCode(int code) { errorCode = code; }
     std::uint16_t ErrorWord() const { return errorWord; }
 
+    // Why the last command with retries failed, as its final attempt saw it; None after one
+    // that succeeded.
+    enum class ExchangeFault { None, NotSent, NoReply, Unreadable, ErrorWord };
+    ExchangeFault LastExchangeFault() const { return exchangeFault; }
+
     // Shows the message for the pending error code and clears it; always false.
     bool ShowErrorMessage();
     // The raw command and reply, shown only with the debug report; always false.
@@ -106,6 +111,7 @@ protected:
     std::uint16_t furtherInfo[3] = {};
     int errorCode = 0;
     std::uint16_t errorWord = 0;
+    ExchangeFault exchangeFault = ExchangeFault::None;
 
 private:
     bool StatusCommand(std::uint8_t code, const std::function<void()>& params, int timeoutMs,

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -54,13 +59,10 @@ std::string CacheKey(const std::string& path) {
     return ec ? path : absolute.lexically_normal().string();
 }
 
-CachedFile& Load(const std::string& path) {
-    CachedFile& file = cache[CacheKey(path)];
-    Signature now = SignatureOf(path);
-    if (file.loaded && file.signature == now)
-        return file;
-    file = CachedFile{};
-    file.signature = now;
+// The file as it is on disk now.
+CachedFile ReadFresh(const std::string& path) {
+    CachedFile file;
+    file.signature = SignatureOf(path);
     file.loaded = true;
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -83,6 +85,13 @@ CachedFile& Load(const std::string& path) {
     }
     if (!line.empty())
         file.lines.push_back(line);
+    return file;
+}
+
+CachedFile& Load(const std::string& path) {
+    CachedFile& file = cache[CacheKey(path)];
+    if (!file.loaded || !(file.signature == SignatureOf(path)))
+        file = ReadFresh(path);
     return file;
 }
 
@@ -165,39 +174,180 @@ Position Find(const CachedFile& file, const std::string& group, const std::strin
     return pos;
 }
 
-bool WriteAtomically(const std::string& path, const std::string& content) {
+// Settings writes fail instead of killing the program when the file would grow beyond a size
+// limit: the write then returns EFBIG like a full disk's ENOSPC. A handler someone installed on
+// purpose stays.
+void IgnoreFileSizeSignal() {
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, nullptr);
+    }
+}
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// The file a path names once every symbolic link on the way is followed, also when the last
+// link points at a file that does not exist yet. 0 or the error.
+int FollowLinks(std::filesystem::path path, std::filesystem::path& target) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = path;
+            return 0;
+        }
+        std::error_code ec;
+        std::filesystem::path next = std::filesystem::read_symlink(path, ec);
+        if (ec)
+            return ec.value();
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return ELOOP;
+}
+
+// A file the user may not write, or one marked read-only (which root could write), is left
+// as it is rather than replaced by rename, which only needs the folder to be writable.
+int CheckWritable(const std::filesystem::path& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (::access(target.c_str(), W_OK) != 0)
+        return errno;
+    return (st.st_mode & 0222) == 0 ? EACCES : 0;
+}
+
+// An exclusive advisory lock on the settings file itself, held for a whole read-modify-write,
+// so that writers in several processes never lose each other's keys. Every write replaces the
+// file, so a lock taken after waiting may be on a file that is gone: then it is taken again on
+// the one the path names now.
+class FileLock {
+public:
+    ~FileLock() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int Take(const std::filesystem::path& target) {
+        using namespace std::chrono;
+        const auto deadline = steady_clock::now() + seconds(10);
+        for (;;) {
+            int handle = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+            bool made = false;
+            if (handle < 0 && errno == ENOENT) {
+                handle = ::open(target.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                made = handle >= 0;
+                if (handle < 0 && errno == EEXIST)
+                    continue;
+            }
+            if (handle < 0)
+                return errno;
+            while (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+                const int error = errno;
+                if ((error != EWOULDBLOCK && error != EINTR) || steady_clock::now() > deadline) {
+                    ::close(handle);
+                    return error == EINTR ? EWOULDBLOCK : error;
+                }
+                ::usleep(1000);
+            }
+            struct stat held {}, named {};
+            if (::fstat(handle, &held) == 0 && ::stat(target.c_str(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+                fd = handle;
+                created = made;
+                mode = held.st_mode & 07777;
+                return 0;
+            }
+            ::close(handle);
+        }
+    }
+    // A file this write created only to lock it goes again when the write fails.
+    void RemoveIfCreated(const std::filesystem::path& target) {
+        if (created)
+            ::unlink(target.c_str());
+    }
+    mode_t Mode() const { return mode; }
+
+private:
+    int fd = -1;
+    bool created = false;
+    mode_t mode = 0644;
+};
+
+// Temporary files are named "<file>.writing-XXXXXX" beside the file.
+const char temporaryMark[] = ".writing-";
+
+std::string TemporaryTemplate(const std::filesystem::path& target) {
+    return target.string() + temporaryMark + "XXXXXX";
+}
+
+// Temporary files of writers that were killed before they could remove them. Every writer
+// holds the lock while its temporary file exists, so under the lock any such file is a
+// leftover. Only names of our exact form, regular files of our own user.
+void RemoveLeftovers(const std::filesystem::path& target) {
+    const std::string prefix = target.filename().string() + temporaryMark;
     std::error_code ec;
-    std::filesystem::path target = std::filesystem::absolute(path, ec);
-    if (ec)
-        return false;
-    // Replace the file a symbolic link points to, not the link.
-    if (std::filesystem::is_symlink(target, ec))
-        target = std::filesystem::canonical(target, ec);
-    std::string temp = target.string() + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
+    std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        if (!std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid())
+            ::unlink(it->path().c_str());
+    }
+}
+
+int WriteAll(int fd, const std::string& content) {
     size_t done = 0;
-    bool ok = true;
     while (done < content.size()) {
         ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
         done += static_cast<size_t>(n);
     }
-    struct stat st {};
-    if (ok && ::stat(target.c_str(), &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777);
-    else if (ok)
-        ::fchmod(fd, 0644);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), target.c_str()) == 0)
-        return true;
-    ::unlink(temp.c_str());
-    return false;
+    return 0;
+}
+
+// Writes the whole content to a temporary file beside the target and renames it into place.
+// 0 or the error; on an error no temporary file is left.
+int ReplaceFile(const std::filesystem::path& target, const std::string& content, mode_t mode) {
+    std::string temp = TemporaryTemplate(target);
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return errno;
+    int error = WriteAll(fd, content);
+    if (error == 0 && ::fchmod(fd, mode) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(temp.c_str());
+    return error;
+}
+
+std::mutex handlerMutex;
+std::function<void(const std::string&, const std::string&)> failureHandler;
+
+void ReportFailure(const std::string& path, const std::string& reason) {
+    std::function<void(const std::string&, const std::string&)> handler;
+    {
+        std::lock_guard lock(handlerMutex);
+        handler = failureHandler;
+    }
+    if (handler)
+        handler(path, reason);
 }
 
 } // namespace
@@ -221,8 +371,32 @@ std::string Config::ReadKey(const std::string& key, const std::string& defaultVa
 }
 
 bool Config::WriteKey(const std::string& key, const std::string& value) {
-    std::lock_guard lock(cacheMutex);
-    CachedFile file = Load(path);
+    int error = 0;
+    {
+        std::lock_guard lock(cacheMutex);
+        error = Write(key, value);
+    }
+    lastWriteError = error == 0 ? std::string() : Reason(error);
+    if (error != 0)
+        ReportFailure(path, lastWriteError);
+    return error == 0;
+}
+
+int Config::Write(const std::string& key, const std::string& value) {
+    IgnoreFileSizeSignal();
+    std::filesystem::path target;
+    int error = FollowLinks(path, target);
+    if (error == 0)
+        error = CheckWritable(target);
+    FileLock fileLock;
+    if (error == 0)
+        error = fileLock.Take(target);
+    if (error != 0)
+        return error;
+    RemoveLeftovers(target);
+    // Read again under the lock: another process may have written since the cache was filled,
+    // within the resolution of the file times.
+    CachedFile file = ReadFresh(target.string());
     Position pos = Find(file, group, key);
     if (pos.keyFound) {
         // Keep the key as it is spelled in the file.
@@ -241,11 +415,21 @@ bool Config::WriteKey(const std::string& key, const std::string& value) {
     std::string content;
     for (const std::string& line : file.lines)
         content += line + file.lineEnd;
-    if (!WriteAtomically(path, content))
-        return false;
+    error = ReplaceFile(target, content, fileLock.Mode());
+    if (error != 0) {
+        fileLock.RemoveIfCreated(target);
+        cache.erase(CacheKey(path));
+        return error;
+    }
     file.signature = SignatureOf(path);
     cache[CacheKey(path)] = std::move(file);
-    return true;
+    return 0;
+}
+
+void SetConfigWriteFailureHandler(
+    std::function<void(const std::string& path, const std::string& reason)> handler) {
+    std::lock_guard lock(handlerMutex);
+    failureHandler = std::move(handler);
 }
 
 long TextToLong(const std::string& text) {

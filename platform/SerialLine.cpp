@@ -36,10 +36,40 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
     }
 }
 
+SerialOpenFailure FailureOfErrno(int errorNumber) {
+    switch (errorNumber) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENXIO:
+    case ENODEV:
+    case EIO: // a serial port without hardware behind it
+        return SerialOpenFailure::Missing;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return SerialOpenFailure::NoPermission;
+    case EBUSY:
+    case EWOULDBLOCK:
+        return SerialOpenFailure::Busy;
+    case ENOTTY:
+        return SerialOpenFailure::NotATerminal;
+    default:
+        return SerialOpenFailure::Other;
+    }
+}
+
 } // namespace
 
 SerialLine::~SerialLine() {
     Close();
+}
+
+bool SerialLine::FailOpen(int handle, int errorNumber) {
+    if (handle >= 0)
+        close(handle);
+    openErrorNumber = errorNumber;
+    openFailure = FailureOfErrno(errorNumber);
+    return false;
 }
 
 bool SerialLine::Open(const std::string& path) {
@@ -48,19 +78,17 @@ bool SerialLine::Open(const std::string& path) {
     // are bounded by poll().
     int handle = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0)
-        return false;
-    if (!isatty(handle)) {
-        close(handle);
-        return false;
-    }
+        return FailOpen(handle, errno);
+    if (!isatty(handle))
+        return FailOpen(handle, ENOTTY);
     // TIOCEXCL keeps other users out; flock also keeps out root and other SerialLine objects,
     // which TIOCEXCL does not.
-    if (flock(handle, LOCK_EX | LOCK_NB) != 0) {
-        close(handle);
-        return false;
-    }
+    if (flock(handle, LOCK_EX | LOCK_NB) != 0)
+        return FailOpen(handle, errno);
     ioctl(handle, TIOCEXCL);
     fd = handle;
+    openFailure = SerialOpenFailure::None;
+    openErrorNumber = 0;
     return true;
 }
 

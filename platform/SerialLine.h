@@ -7,6 +7,9 @@
 
 enum class SerialParity { None, Odd, Even };
 
+// Why a terminal device could not be opened.
+enum class SerialOpenFailure { None, Missing, NotATerminal, NoPermission, Busy, Other };
+
 struct SerialSettings {
     unsigned long baudRate = 9600;
     int dataBits = 8;
@@ -25,6 +28,9 @@ public:
     // Opens an existing terminal device for reading and writing. Fails when it does not exist,
     // is no terminal, or another program (or another SerialLine) holds it.
     bool Open(const std::string& path);
+    // The reason of the last Open, and the system's error number when it came from one.
+    SerialOpenFailure OpenFailure() const { return openFailure; }
+    int OpenErrorNumber() const { return openErrorNumber; }
     bool IsOpen() const { return fd >= 0; }
     // Clears DTR, discards both buffers and closes; harmless when closed.
     void Close();
@@ -45,6 +51,10 @@ public:
     static std::string PortDevicePath(int port);
 
 private:
+    bool FailOpen(int handle, int errorNumber);
+
     int fd = -1;
+    SerialOpenFailure openFailure = SerialOpenFailure::None;
+    int openErrorNumber = 0;
     unsigned long baudRate = 9600;
 };

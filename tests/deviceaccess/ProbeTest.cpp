@@ -1,12 +1,17 @@
 // tarvolin-probe run as a program against trxsim: what it prints, and how it fails.
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
 
+#include "platform/SerialLine.h"
 #include "tests/instrument/SerialTestSupport.h"
 
 extern char** environ;
@@ -23,27 +28,32 @@ protected:
     // The probe writes numbers with the locale's decimal separator.
     ProbeTest() { setenv("LC_ALL", "C", 1); }
 
-    ProbeRun Probe(std::vector<std::string> args) {
+    // Runs the probe, as the user uid when it is not -1.
+    ProbeRun Probe(std::vector<std::string> args, int uid = -1) {
         args.insert(args.begin(), PROBE_PATH);
         std::vector<char*> argv;
         for (auto& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
         const std::string out = dir.File("probe.out"), err = dir.File("probe.err");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        pid_t pid;
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         ProbeRun run;
-        if (posix_spawn(&pid, PROBE_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-            int status;
-            waitpid(pid, &status, 0);
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(outFd, 1);
+            dup2(errFd, 2);
+            if (uid != -1 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(uid)) != 0 ||
+                              setuid(static_cast<uid_t>(uid)) != 0))
+                _exit(126);
+            execve(PROBE_PATH, argv.data(), environ);
+            _exit(127);
         }
-        posix_spawn_file_actions_destroy(&actions);
+        close(outFd);
+        close(errFd);
+        int status;
+        if (pid > 0 && waitpid(pid, &status, 0) == pid)
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
         run.out = ReadFile(out);
         run.err = ReadFile(err);
         return run;
@@ -53,14 +63,15 @@ protected:
 
 const std::string Identification = "device name: TRX 62\n"
                                    "software version: 320\n"
+                                   "connection: serial\n"
                                    "device class: 0\n"
                                    "device type: 0x10\n"
                                    "scanning table: no\n"
-                                   "filter: No\n"
-                                   "white base: Abs\n"
+                                   "filter: No filter\n"
+                                   "white base: Absolute\n"
                                    "illuminant: D65\n"
                                    "observer: 2\xC2\xB0\n"
-                                   "density standard: DIN\n";
+                                   "density standard: DIN 16536\n";
 
 TEST_F(ProbeTest, PrintsTheInstrumentAndTheValuesOfEachMeasurement) {
     SimProcess sim(PortPath(1), {"--measurements", "2", "--conditions", "2,1,2,0,1"});
@@ -76,6 +87,12 @@ TEST_F(ProbeTest, PrintsTheInstrumentAndTheValuesOfEachMeasurement) {
                                         "density:3\tB\t0.75\n"
                                         "difference:0\t-32.0000\t-32.5000\t-33.0000\n");
     EXPECT_EQ(run.err.find("message:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("looking for an instrument on COM2 (" + PortPath(1) + ") at 9600, "),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("waiting for a measurement: press the measure key on the instrument"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST_F(ProbeTest, TakesADevicePathAsItStands) {
@@ -84,19 +101,68 @@ TEST_F(ProbeTest, TakesADevicePathAsItStands) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find("filter:")), "device name: TRX 62\n"
                                                           "software version: 320\n"
-                                                          "device class: 0\n"
+                                                          "connection: serial\n"
+                                                          "device class: 2\n"
                                                           "device type: 0x400000\n"
                                                           "scanning table: yes\n");
+    EXPECT_EQ(run.err.find("COM1"), std::string::npos) << run.err;
 }
 
-TEST_F(ProbeTest, FailuresGoToStandardErrorWithAnExitStatus) {
-    ProbeRun missing = Probe({"--settings", Settings(), "--port", "COM3"});
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.out, "");
-    EXPECT_NE(missing.err.find("tarvolin-probe: message: "), std::string::npos)
-        << "the port's own message, answered: " << missing.err;
-    EXPECT_NE(missing.err.find("no instrument answers on COM3"), std::string::npos) << missing.err;
+TEST_F(ProbeTest, SaysWhyAPortDoesNotOpenNamingWhatWasGiven) {
+    // A pseudo-terminal that its user may not open: root passes every permission, so the probe
+    // then runs as nobody.
+    PtyPeer locked(dir.File("locked"));
+    const std::string lockedPath = std::filesystem::read_symlink(dir.File("locked")).string();
+    ASSERT_EQ(chmod(lockedPath.c_str(), 0), 0);
+    const int asUser = geteuid() == 0 ? 65534 : -1;
+    PtyPeer held(dir.File("held"));
+    SerialLine holder;
+    ASSERT_TRUE(holder.Open(dir.File("held")));
 
+    struct Case {
+        std::vector<std::string> args;
+        int uid;
+        int status;
+        std::string says;
+    };
+    for (const Case& c : {
+             Case{{"--port", dir.File("absent")}, -1, 1, dir.File("absent") + ": no such device"},
+             Case{{"--port", "/dev/null"}, -1, 1, "/dev/null: not a serial port"},
+             Case{{"--port", lockedPath}, asUser, 1, lockedPath + ": permission denied"},
+             Case{{"--port", dir.File("held")}, -1, 1,
+                  dir.File("held") + ": in use by another program"},
+             Case{{"--settings", Settings(), "--port", "COM3"}, -1, 1,
+                  "COM3 (" + PortPath(2) + "): no such device"},
+             Case{{"--settings", Settings(), "--port", "COM5"}, -1, 2, "not COM5"},
+         }) {
+        ProbeRun run = Probe(c.args, c.uid);
+        EXPECT_EQ(run.status, c.status) << c.says << "\n" << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("message:"), std::string::npos) << run.err;
+        if (c.args.back().front() == '/') { // a path, which is no COM port
+            EXPECT_EQ(run.err.find("COM1"), std::string::npos) << run.err;
+        }
+    }
+    EXPECT_NE(Probe({"--port", lockedPath}, asUser).err.find("group dialout"), std::string::npos);
+}
+
+TEST_F(ProbeTest, TellsAGarbledReplyFromAnErrorWord) {
+    struct Case {
+        const char* fault;
+        std::string says;
+    };
+    for (const Case& c : {Case{"garbage@06", "no values for color:1: the reply cannot be read"},
+                          Case{"errorword@06", "no values for color:1: the instrument answered "
+                                               "with the error word 0001"}}) {
+        SimProcess sim(PortPath(0), {"--measurements", "1", "--fault", c.fault});
+        ProbeRun run = Probe({"--settings", Settings(), "--port", "COM1", "--values", "color:1"});
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(ProbeTest, UsageErrorsGiveStatusTwo) {
     for (std::vector<std::string> args : {std::vector<std::string>{"--port", "COM1", "--usb"},
                                           {"--values", "colour:1", "--usb"},
                                           {"--usb", "--values", "density:2"},

@@ -145,6 +145,28 @@ TEST_F(FramingTest, ANonZeroErrorWordFailsAndIsKept) {
     EXPECT_EQ(peer.Lines().size(), 1u) << "state 3 allows no second attempt";
 }
 
+TEST_F(FramingTest, TheLastFailureTellsSilenceGarbageAndErrorWordApart) {
+    using Fault = TRXProtokoll::ExchangeFault;
+    struct Case {
+        const char* what;
+        std::string reply;
+        Fault fault;
+    };
+    lib.SetReplyTimeout(200);
+    for (const Case& c : {Case{"silence", "", Fault::NoReply},
+                          Case{"bytes without a reply line", "\x01zz", Fault::Unreadable},
+                          Case{"a reply that does not decode", ":11zz\r\n", Fault::Unreadable},
+                          Case{"an error word", ColourReply("0100"), Fault::ErrorWord},
+                          Case{"a good reply", ColourReply(), Fault::None}}) {
+        lib.SetWakeState(3);
+        peer.Script({c.reply});
+        float values[3];
+        std::uint8_t flag;
+        EXPECT_EQ(lib.RequestColour(9, 1, values, flag), c.fault == Fault::None) << c.what;
+        EXPECT_EQ(lib.LastExchangeFault(), c.fault) << c.what;
+    }
+}
+
 TEST_F(FramingTest, UndecodableRepliesAreTriedInStatesZeroTwoAndOne) {
     std::string lower = ColourReply();
     for (char& c : lower)

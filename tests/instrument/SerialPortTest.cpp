@@ -39,6 +39,11 @@ TEST_F(SerialPortTest, OnlyTerminalsOpen) {
     SerialPort port(2048);
     EXPECT_FALSE(port.Open(0, false));
     EXPECT_FALSE(port.IsOpen());
+    SerialLine line;
+    EXPECT_FALSE(line.Open(PortPath(0)));
+    EXPECT_EQ(line.OpenFailure(), SerialOpenFailure::NotATerminal);
+    EXPECT_FALSE(line.Open(PortPath(1)));
+    EXPECT_EQ(line.OpenFailure(), SerialOpenFailure::Missing);
 }
 
 TEST_F(SerialPortTest, MissingPortGivesTheMessageOnlyWhenAsked) {
@@ -49,7 +54,8 @@ TEST_F(SerialPortTest, MissingPortGivesTheMessageOnlyWhenAsked) {
     EXPECT_FALSE(port.IsOpen());
     ASSERT_EQ(responder.Boxes().size(), 1u);
     EXPECT_EQ(responder.Boxes()[0].kind, BoxKind::Info);
-    EXPECT_EQ(responder.Boxes()[0].text.rfind("COM2: cannot be opened", 0), 0u)
+    EXPECT_EQ(responder.Boxes()[0].text.rfind("COM2 (" + PortPath(1) + "): cannot be opened", 0),
+              0u)
         << responder.Boxes()[0].text;
 }
 
@@ -61,6 +67,9 @@ TEST_F(SerialPortTest, APortHeldByAnotherIsRefused) {
     EXPECT_FALSE(port.Open(0, true));
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(responder.Boxes().size(), 1u);
+    SerialLine third;
+    EXPECT_FALSE(third.Open(PortPath(0)));
+    EXPECT_EQ(third.OpenFailure(), SerialOpenFailure::Busy);
     other.Close();
     EXPECT_TRUE(port.Open(0, false));
 }

@@ -1,11 +1,17 @@
 #include "platform/Config.h"
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -88,25 +94,141 @@ TEST(Config, WriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(files, 1);
 }
 
-TEST(Config, WriteThatFailsHalfwayLeavesTheFileUntouched) {
+std::vector<std::string> FileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs body in a child process and returns its wait status.
+int InChild(const std::function<int()>& body) {
+    pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+TEST(Config, WriteBeyondTheFileSizeLimitFailsAndLeavesTheFileAndNoTemporaryFile) {
     TempDir dir;
     const std::string path = dir.File("s.ini");
     WriteFile(path, "[G]\nk=old\n");
-    // A file-size limit makes the write stop halfway, as a full disk would (root included).
-    struct rlimit saved {};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = saved;
-    tiny.rlim_cur = 8;
-    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    // The child has the default action of SIGXFSZ (which ends the process); root is limited too.
+    int status = InChild([&] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit tiny {};
+        ::getrlimit(RLIMIT_FSIZE, &tiny);
+        tiny.rlim_cur = 8;
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+        Config config(path);
+        config.SetGroup("G");
+        bool written = config.WriteKey("k", "a value longer than the limit");
+        return !written && !config.LastWriteError().empty() && config.ReadKey("k") == "old" ? 0
+                                                                                           : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFile(path), "[G]\nk=old\n");
+    EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"s.ini"});
+}
+
+TEST(Config, TwoProcessesWritingIntoOneFileLoseNoKey) {
+    TempDir dir;
+    const std::string path = dir.File("s.ini");
+    const int keys = 500;
+    auto writer = [&](const std::string& prefix) {
+        return [&, prefix] {
+            Config config(path);
+            config.SetGroup("G");
+            for (int i = 0; i < keys; ++i)
+                if (!config.WriteKey(prefix + std::to_string(i), std::to_string(i)))
+                    return 1;
+            return 0;
+        };
+    };
+    pid_t first = ::fork();
+    if (first == 0)
+        ::_exit(writer("a")());
+    int second = InChild(writer("b"));
+    int firstStatus = 0;
+    ::waitpid(first, &firstStatus, 0);
+    ASSERT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
+    ASSERT_TRUE(WIFEXITED(second) && WEXITSTATUS(second) == 0);
     Config config(path);
     config.SetGroup("G");
-    bool written = config.WriteKey("k", "a value longer than the limit");
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_FALSE(written);
+    int lost = 0;
+    for (int i = 0; i < keys; ++i)
+        for (const char* prefix : {"a", "b"})
+            lost += config.ReadKey(prefix + std::to_string(i)) != std::to_string(i);
+    EXPECT_EQ(lost, 0);
+}
+
+TEST(Config, ReadOnlyFileIsNotReplacedAndTheFailureIsReported) {
+    TempDir dir;
+    const std::string path = dir.File("s.ini");
+    WriteFile(path, "[G]\nk=old\n");
+    ::chmod(path.c_str(), 0444);
+    std::vector<std::string> reports;
+    SetConfigWriteFailureHandler(
+        [&](const std::string& file, const std::string& reason) { reports.push_back(file + ": " + reason); });
+    Config config(path);
+    config.SetGroup("G");
+    EXPECT_FALSE(config.WriteKey("k", "new"));
+    SetConfigWriteFailureHandler(nullptr);
+    EXPECT_EQ(config.LastWriteError(), std::strerror(EACCES));
+    EXPECT_EQ(reports, std::vector<std::string>{path + ": " + std::strerror(EACCES)});
     EXPECT_EQ(ReadFile(path), "[G]\nk=old\n");
-    EXPECT_EQ(config.ReadKey("k"), "old");
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"s.ini"});
+    ::chmod(path.c_str(), 0644);
+    EXPECT_TRUE(config.WriteKey("k", "new"));
+    EXPECT_EQ(config.LastWriteError(), "");
+}
+
+TEST(Config, WriteThroughASymbolicLinkReplacesItsTargetInTheTargetsFolder) {
+    struct Case {
+        const char* name;
+        const char* before; // the target's content, nullptr: the link dangles
+        bool relative;
+    };
+    for (const Case& c : {Case{"existing", "[G]\nk=old\n", false}, Case{"dangling", nullptr, false},
+                          Case{"relative", "[G]\nk=old\n", true}}) {
+        TempDir dir;
+        std::filesystem::create_directory(dir.File("real"));
+        std::filesystem::create_directory(dir.File("home"));
+        const std::string target = dir.File("real/s.ini");
+        if (c.before)
+            WriteFile(target, c.before);
+        const std::string link = dir.File("home/s.ini");
+        std::filesystem::create_symlink(c.relative ? "../real/s.ini" : target, link);
+        Config config(link);
+        config.SetGroup("G");
+        EXPECT_TRUE(config.WriteKey("k", "new")) << c.name << ": " << config.LastWriteError();
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.name;
+        EXPECT_EQ(ReadFile(target), "[G]\nk=new\n") << c.name;
+        EXPECT_EQ(FileNames(dir.File("real")), std::vector<std::string>{"s.ini"}) << c.name;
+        EXPECT_EQ(FileNames(dir.File("home")), std::vector<std::string>{"s.ini"}) << c.name;
+    }
+}
+
+TEST(Config, WriteRemovesTemporaryFilesOfKilledWritersOnly) {
+    TempDir dir;
+    const std::string path = dir.File("s.ini");
+    WriteFile(path, "[G]\nk=old\n");
+    for (const char* name : {"s.ini.writing-a1B2c3", "s.ini.writing-Zz9900", "s.ini.writing-long123",
+                             "s.ini.backup", "s.ini.abcdef", "t.ini.writing-a1B2c3"})
+        WriteFile(dir.File(name), "left over");
+    Config config(path);
+    config.SetGroup("G");
+    ASSERT_TRUE(config.WriteKey("k", "new"));
+    EXPECT_EQ(FileNames(dir.Path()),
+              (std::vector<std::string>{"s.ini", "s.ini.abcdef", "s.ini.backup",
+                                        "s.ini.writing-long123", "t.ini.writing-a1B2c3"}));
 }
 
 TEST(Config, TextToLongReadsLeadingDigitsOnly) {

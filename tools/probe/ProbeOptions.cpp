@@ -8,7 +8,7 @@ const char ProbeUsage[] =
     "                      [--values KIND:CODE[,KIND:CODE...]] [--count N]\n"
     "  --settings FILE  settings file whose group Ports maps COM1..COM4 (default: the\n"
     "                   program's Tarvolin.ini beside this tool)\n"
-    "  --port COMn      a serial instrument (device class 0) on COM1..COM4\n"
+    "  --port COMn      a serial instrument on COM1..COM4\n"
     "  --port DEVICE    a serial instrument on this terminal device\n"
     "  --usb            the USB instrument (device class 5)\n"
     "  --values ...     after identifying, wait for measurements and print these values;\n"
@@ -72,6 +72,19 @@ bool ParseGroups(const std::string& list, std::vector<ValueGroup>& groups, std::
     }
 }
 
+// "COM" and digits in any case: a port name, never a file of that name in the current folder.
+bool LooksLikeComPort(const std::string& port) {
+    if (port.size() < 4)
+        return false;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (std::toupper(static_cast<unsigned char>(port[i])) != "COM"[i])
+            return false;
+    for (std::size_t i = 3; i < port.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(port[i])))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int ComPortNumber(const std::string& port) {
@@ -106,6 +119,12 @@ bool ParseProbeOptions(const std::vector<std::string>& args, ProbeOptions& optio
         if (arg == "--settings") {
             options.settingsFile = value;
         } else if (arg == "--port") {
+            if (LooksLikeComPort(value) && ComPortNumber(value) < 0) {
+                error = "the program has the ports COM1 to COM4, not " + value +
+                        "; give one of them or the device path (for example /dev/ttyUSB0, or "
+                        "./" + value + " for a file of that name)";
+                return false;
+            }
             options.port = value;
         } else if (arg == "--values") {
             if (!ParseGroups(value, options.values, error))

@@ -17,8 +17,10 @@
 #include "platform/Config.h"
 #include "platform/Files.h"
 #include "platform/ProgramSettings.h"
+#include "platform/SerialLine.h"
 #include "platform/Tick.h"
 #include "text/Text.h"
+#include "tools/probe/ProbeMessages.h"
 #include "tools/probe/ProbeOptions.h"
 #include "tools/probe/StderrResponder.h"
 #include "tools/probe/ValueLines.h"
@@ -26,7 +28,6 @@
 namespace {
 
 constexpr int EnglishCountryCode = 1;
-constexpr int SerialDeviceClass = 0;
 constexpr int UsbDeviceClass = 5;
 // The program's poll rhythm: once a second while nothing waits, at once after a measurement.
 constexpr unsigned long IdlePollMs = 1000;
@@ -40,6 +41,17 @@ void Fail(const std::string& message) {
 
 void Print(const std::string& label, const std::string& value) {
     std::printf("%s: %s\n", label.c_str(), CodePageToUtf8(value).c_str());
+}
+
+void Tell(const std::string& message) {
+    std::fprintf(stderr, "tarvolin-probe: %s\n", message.c_str());
+    std::fflush(stderr);
+}
+
+// The long name of a condition; its short word where the language file has none.
+std::string ConditionName(const char* group, int code, const std::string& shortWord) {
+    const std::string name = TextSegment(group)[static_cast<unsigned long>(code)];
+    return name.empty() ? shortWord : name;
 }
 
 std::string TrimTrailingBlanks(std::string text) {
@@ -59,7 +71,8 @@ public:
         }
     }
 
-    bool Prepare(const std::string& settingsFile, const std::string& devicePath,
+    // settingsFile by value: callers pass the variable that receives the copy's path.
+    bool Prepare(const std::string settingsFile, const std::string& devicePath,
                  std::string& path) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "tarvolin-probe-XXXXXX").string();
@@ -106,24 +119,51 @@ private:
             Fail("no settings file " + settings);
             return 1;
         }
-        int port = ComPortNumber(options.port);
+        int port = -1;
         PortSettings portSettings;
-        if (!options.usb && port < 0) {
-            if (!portSettings.Prepare(settings, options.port, settings)) {
-                Fail("cannot prepare the settings for " + options.port);
+        if (!options.usb) {
+            port = ComPortNumber(options.port);
+            std::string device = options.port;
+            if (port >= 0) {
+                OpenProgramSettings(settings);
+                device = SerialLine::PortDevicePath(port);
+            }
+            portLabel = PortLabel(options.port, device);
+            // Tried here, so that the operator hears why a port does not open.
+            SerialLine line;
+            if (!line.Open(device)) {
+                std::string message =
+                    OpenFailureMessage(portLabel, line.OpenFailure(), line.OpenErrorNumber());
+                if (port >= 0)
+                    message += " (" + options.port + " is set in the group Ports of " + settings +
+                               ")";
+                Fail(message);
                 return 1;
             }
-            port = 0;
+            line.Close();
+            if (port < 0) {
+                if (!portSettings.Prepare(settings, device, settings)) {
+                    Fail("cannot prepare the settings for " + device);
+                    return 1;
+                }
+                port = 0;
+                OpenProgramSettings(settings);
+            }
+            Tell(SearchMessage(portLabel));
+        } else {
+            OpenProgramSettings(settings);
+            Tell("looking for the USB instrument");
         }
-        OpenProgramSettings(settings);
 
         TRXLib library;
+        serial = &library;
         DeviceAccess access(&library, folder);
         const bool connected =
             options.usb ? access.RefreshUsbState() : access.CheckTRXConnection(port);
         if (!connected) {
             Fail(options.usb ? "no USB instrument is connected"
-                             : "no instrument answers on " + options.port);
+                             : "no instrument answers on " + portLabel +
+                                   "; check that it is switched on and its cable is in");
             return 1;
         }
         int result = Identify(access) ? 0 : 1;
@@ -140,21 +180,27 @@ private:
         std::snprintf(type, sizeof type, "0x%x", static_cast<unsigned>(access.GetDeviceType()));
         Print("device name", TrimTrailingBlanks(name));
         Print("software version", std::to_string(access.GetSWVersion()));
-        Print("device class", std::to_string(options.usb ? UsbDeviceClass : SerialDeviceClass));
+        Print("connection", options.usb ? "USB" : "serial");
+        Print("device class",
+              std::to_string(options.usb ? UsbDeviceClass : serial->DeviceClass()));
         Print("device type", type);
         Print("scanning table", access.HasaTablor() ? "yes" : "no");
 
         MeasurementConditions conditions;
         if (!access.ParameterRequest(conditions)) {
-            Fail("the measurement conditions could not be read");
+            Fail("the measurement conditions could not be read: " + Reason());
             return false;
         }
-        Print("filter", FilterDisplayText(conditions.filter));
-        Print("white base", WhiteBaseDisplayText(conditions.whiteBase));
+        Print("filter", ConditionName(ConditionGroups::FilterNames, conditions.filter,
+                                      FilterDisplayText(conditions.filter)));
+        Print("white base", ConditionName(ConditionGroups::WhiteBaseNames, conditions.whiteBase,
+                                          WhiteBaseDisplayText(conditions.whiteBase)));
         Print("illuminant",
               IlluminantDisplayText(conditions.illuminant, conditions.dxxTemperature));
         Print("observer", ObserverDisplayText(conditions.observer));
-        Print("density standard", DensityStandardDisplayText(conditions.densityStandard));
+        Print("density standard",
+              ConditionName(ConditionGroups::DensityStandardNames, conditions.densityStandard,
+                            DensityStandardDisplayText(conditions.densityStandard)));
         std::fflush(stdout);
         return true;
     }
@@ -163,13 +209,18 @@ private:
         bool allRead = true;
         int printed = 0, failedPolls = 0;
         unsigned long wait = 0;
+        bool told = false;
         while (printed < options.count) {
+            if (!told) {
+                Tell("waiting for a measurement: press the measure key on the instrument");
+                told = true;
+            }
             WaitMilliseconds(wait);
             wait = IdlePollMs;
             std::uint8_t measurementStatus = 0, number = 0;
             if (!access.NewMeasureRequest(measurementStatus, number)) {
                 if (++failedPolls >= FailedPollLimit) {
-                    Fail("the instrument stopped answering");
+                    Fail("the instrument stopped answering: " + Reason());
                     return false;
                 }
                 continue;
@@ -182,18 +233,27 @@ private:
                 if (ValueLine(access, number, group, line)) {
                     std::printf("%s\n", line.c_str());
                 } else {
-                    Fail("no values for " + group.name + ":" + std::to_string(group.code));
+                    Fail("no values for " + group.name + ":" + std::to_string(group.code) + ": " +
+                         Reason());
                     allRead = false;
                 }
             }
             std::fflush(stdout);
             ++printed;
             wait = NextPollMs;
+            told = false;
         }
         return allRead;
     }
 
+    // Why the last request failed, as far as the instrument's side tells.
+    std::string Reason() const {
+        return options.usb ? "the USB instrument gave none" : ExchangeFaultText(*serial);
+    }
+
     ProbeOptions options;
+    std::string portLabel;
+    const TRXLib* serial = nullptr;
 };
 
 } // namespace
