@@ -11,9 +11,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +27,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <QFrame>
@@ -218,6 +223,32 @@ void Window::Invalidate() {
     if (QWidget* w = Widget())
         w->update();
 }
+int Window::GetTextWidth(const std::string& text) const {
+    QWidget* w = Widget();
+    return w ? w->fontMetrics().horizontalAdvance(ToQString(text)) : 0;
+}
+int Window::GetTextHeight() const {
+    QWidget* w = Widget();
+    return w ? w->fontMetrics().height() : 0;
+}
+
+namespace {
+// The average character width as dialog resources measure it: over the Latin letters.
+double AverageCharWidth(const QFontMetrics& metrics) {
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return metrics.horizontalAdvance(letters) / static_cast<double>(letters.size());
+}
+} // namespace
+
+int Window::AppFontToPixelX(int units) const {
+    QWidget* w = Widget();
+    return w ? static_cast<int>(units * AverageCharWidth(w->fontMetrics()) / 4.0 + 0.5) : units;
+}
+int Window::AppFontToPixelY(int units) const {
+    QWidget* w = Widget();
+    return w ? static_cast<int>(units * w->fontMetrics().height() / 8.0 + 0.5) : units;
+}
+
 unsigned long Window::GethWnd() const {
     QWidget* w = Widget();
     return w ? static_cast<unsigned long>(w->window()->winId()) : 0;
@@ -332,12 +363,16 @@ QWidget* NewEdit(Window* parent, bool multiLine) {
 
 Edit::Edit(Window* parent, bool multiLine)
     : Window(parent, NewEdit(parent, multiLine)), multiLine(multiLine) {
-    if (auto* line = qobject_cast<QLineEdit*>(Widget()))
+    if (auto* line = qobject_cast<QLineEdit*>(Widget())) {
         QObject::connect(line, &QLineEdit::textEdited, [this] {
             if (modifyHdl)
                 modifyHdl();
         });
-    else if (auto* text = qobject_cast<QPlainTextEdit*>(Widget()))
+        QObject::connect(line, &QLineEdit::editingFinished, [this] {
+            if (editDoneHdl)
+                editDoneHdl();
+        });
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(Widget()))
         QObject::connect(text, &QPlainTextEdit::textChanged, [this] {
             if (modifyHdl)
                 modifyHdl();
@@ -346,6 +381,21 @@ Edit::Edit(Window* parent, bool multiLine)
 
 void Edit::SetModifyHdl(Handler handler) {
     modifyHdl = std::move(handler);
+}
+
+void Edit::SetEditDoneHdl(Handler handler) {
+    editDoneHdl = std::move(handler);
+}
+
+void Edit::UserType(const std::string& text) {
+    SetText(text);
+    if (modifyHdl)
+        modifyHdl();
+}
+
+void Edit::UserLeave() {
+    if (editDoneHdl)
+        editDoneHdl();
 }
 
 void Edit::SetReadOnly(bool readOnly) {
@@ -402,6 +452,86 @@ long SpinField::GetValue() const {
 }
 void SpinField::SetModifyHdl(Handler handler) {
     modifyHdl = std::move(handler);
+}
+
+namespace {
+QToolButton* NewArrow(Qt::ArrowType arrow, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setArrowType(arrow);
+    button->setAutoRepeat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    return button;
+}
+
+class ArrowKeyFilter : public QObject {
+public:
+    ArrowKeyFilter(QObject* parent, SpinButton* spin) : QObject(parent), spin(spin) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up)
+            spin->Up();
+        else if (key == Qt::Key_Down)
+            spin->Down();
+        else
+            return false;
+        return true;
+    }
+
+private:
+    SpinButton* spin;
+};
+} // namespace
+
+SpinButton::SpinButton(Window* parent) : Window(parent, new QWidget(ClientArea(parent))) {
+    auto* layout = new QVBoxLayout(Widget());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QToolButton* up = NewArrow(Qt::UpArrow, Widget());
+    QToolButton* down = NewArrow(Qt::DownArrow, Widget());
+    layout->addWidget(up);
+    layout->addWidget(down);
+    QObject::connect(up, &QToolButton::clicked, [this] { Up(); });
+    QObject::connect(down, &QToolButton::clicked, [this] { Down(); });
+}
+
+void SpinButton::SetUpHdl(Handler handler) {
+    upHdl = std::move(handler);
+}
+void SpinButton::SetDownHdl(Handler handler) {
+    downHdl = std::move(handler);
+}
+void SpinButton::Up() {
+    if (upHdl && IsEnabled())
+        upHdl();
+}
+void SpinButton::Down() {
+    if (downHdl && IsEnabled())
+        downHdl();
+}
+void SpinButton::StepWithArrowKeysOf(Window& field) {
+    // The filter belongs to the spin button's widget, so it goes with the spin button.
+    if (QWidget* w = field.Widget())
+        w->installEventFilter(new ArrowKeyFilter(Widget(), this));
+}
+
+DateField::DateField(Window* parent) : Window(parent, new QDateEdit(ClientArea(parent))) {
+    static_cast<QDateEdit*>(Widget())->setCalendarPopup(true);
+}
+
+void DateField::SetDate(const CalendarDate& date) {
+    const QDate q(date.year, date.month, date.day);
+    if (q.isValid())
+        static_cast<QDateEdit*>(Widget())->setDate(q);
+}
+
+CalendarDate DateField::GetDate() const {
+    const QDate q = static_cast<QDateEdit*>(Widget())->date();
+    return {q.year(), q.month(), q.day()};
 }
 
 Button::Button(Window* parent, QWidget* widget) : Window(parent, widget) {

@@ -19,10 +19,11 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    void Show();
-    void Hide();
+    // Virtual so that a control made of several widgets shows, hides and enables all of them.
+    virtual void Show();
+    virtual void Hide();
     bool IsVisible() const;
-    void Enable(bool enable = true);
+    virtual void Enable(bool enable = true);
     void Disable() { Enable(false); }
     bool IsEnabled() const;
     virtual void SetText(const std::string& text);
@@ -39,6 +40,13 @@ public:
     void GrabFocus();
     bool HasFocus() const;
     void Invalidate();
+    // Size in pixels of a text in this window's font.
+    int GetTextWidth(const std::string& text) const;
+    int GetTextHeight() const;
+    // Application-font units in pixels of this window's font: a quarter of the average
+    // character width across, an eighth of the character height down.
+    int AppFontToPixelX(int units) const;
+    int AppFontToPixelY(int units) const;
     Window* GetParent() const { return parent; }
     // The native window handle (X11 window id) of the top-level window that holds this one.
     unsigned long GethWnd() const;
@@ -117,15 +125,56 @@ public:
 class Edit : public Window {
 public:
     explicit Edit(Window* parent, bool multiLine = false);
+    // Called on every change of the text by the user.
     void SetModifyHdl(Handler handler);
+    // Called when the user completes an edit: Return, or the field loses the focus.
+    void SetEditDoneHdl(Handler handler);
     void SetReadOnly(bool readOnly = true);
     void SetMaxTextLen(int length);
     void SetText(const std::string& text) override;
     std::string GetText() const override;
+    // Act as if the user typed the text in place of the field's content, or left the field.
+    void UserType(const std::string& text);
+    void UserLeave();
 
 private:
     bool multiLine;
     Handler modifyHdl;
+    Handler editDoneHdl;
+};
+
+// Two small arrow buttons above each other; a press, and each repeat while it is held, calls
+// the handler of its direction.
+class SpinButton : public Window {
+public:
+    explicit SpinButton(Window* parent);
+    void SetUpHdl(Handler handler);
+    void SetDownHdl(Handler handler);
+    // The Up and Down keys in the field step as the arrows do, so the keyboard alone suffices.
+    void StepWithArrowKeysOf(Window& field);
+    // Act as if the user pressed an arrow.
+    void Up();
+    void Down();
+
+private:
+    Handler upHdl;
+    Handler downHdl;
+};
+
+struct CalendarDate {
+    int year = 2000;
+    int month = 1;
+    int day = 1;
+    bool operator==(const CalendarDate&) const = default;
+};
+
+// A date entry field in the locale's short date format, with a drop-down calendar.
+class DateField : public Window {
+public:
+    explicit DateField(Window* parent);
+    // An impossible date leaves the field unchanged.
+    void SetDate(const CalendarDate& date);
+    CalendarDate GetDate() const;
 };
 
 class SpinField : public Window {

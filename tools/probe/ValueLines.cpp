@@ -1,5 +1,6 @@
 #include "tools/probe/ValueLines.h"
 
+#include "catalogue/FunctionTable.h"
 #include "color/ValueText.h"
 #include "instrument/DeviceAccess.h"
 
@@ -36,29 +37,8 @@ const char* const DensityLetters[4] = {"B", "C", "M", "Y"};
 } // namespace
 
 int CatalogueDecimals(ValueKind kind, int code) {
-    switch (kind) {
-    case ValueKind::Colour:
-        return code == 0 ? 4 : code == 99 ? 0 : 2;
-    case ValueKind::Difference:
-        return code == 0 ? 4 : 2;
-    case ValueKind::Index:
-        return code == 4 ? 4 : 2;
-    case ValueKind::Spectrum:
-        switch (code) {
-        case 0:
-            return 4;
-        case 1:
-        case 2:
-            return 3;
-        case 3:
-            return 1;
-        default:
-            return 2;
-        }
-    case ValueKind::Density:
-        return 2;
-    }
-    return 2;
+    const FunctionRow* row = FindFunctionRow(static_cast<int>(kind), code);
+    return row ? row->decimals : 2;
 }
 
 bool ValueLine(DeviceAccess& access, std::uint8_t number, const ValueGroup& group,

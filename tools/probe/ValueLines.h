@@ -9,8 +9,8 @@
 
 class DeviceAccess;
 
-// The decimals the function catalogue gives a value of this kind and code; two when it names
-// none or differs by instrument.
+// The decimals of the first function of the catalogue with this kind and code; two when it
+// names none.
 int CatalogueDecimals(ValueKind kind, int code);
 
 // "KIND:CODE", then a tab before each value. False when the request failed.

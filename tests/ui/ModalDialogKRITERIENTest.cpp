@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "platform/Application.h"
+#include "platform/Font.h"
+#include "ui/ModalDialogKRITERIEN.h"
+
+namespace {
+
+TEST(ModalDialogKRITERIEN, ControlsStandInApplicationFontUnitsAndScaleWithTheFont) {
+    Application app;
+    app.ChangeAppFont(Font("DejaVu Sans", 0, 9));
+    ModalDialogKRITERIEN small(nullptr);
+    app.ChangeAppFont(Font("DejaVu Sans", 0, 18));
+    ModalDialogKRITERIEN large(nullptr);
+
+    for (ModalDialogKRITERIEN* d : {&small, &large}) {
+        EXPECT_EQ(d->GetWidth(), d->AppFontToPixelX(360));
+        EXPECT_EQ(d->GetHeight(), d->AppFontToPixelY(130));
+        EXPECT_EQ(d->dateField2.GetX(), d->AppFontToPixelX(155));
+        EXPECT_EQ(d->dateField2.GetY(), d->AppFontToPixelY(22));
+        EXPECT_EQ(d->pushButton3.GetWidth(), d->AppFontToPixelX(83));
+        EXPECT_EQ(d->edit2.GetY(), d->AppFontToPixelY(98));
+        EXPECT_EQ(d->edit2.GetHeight(), d->AppFontToPixelY(15));
+        // Every control lies inside the dialog.
+        EXPECT_LE(d->edit64.GetX() + d->edit64.GetWidth(), d->GetWidth());
+        EXPECT_LE(d->edit2.GetY() + d->edit2.GetHeight(), d->GetHeight());
+    }
+    EXPECT_GT(large.GetWidth(), small.GetWidth() * 3 / 2);
+    EXPECT_GT(large.GetHeight(), small.GetHeight() * 3 / 2);
+
+    EXPECT_EQ(small.GetText(), "ModalDialog");
+    EXPECT_EQ(small.fixedText1.GetText(), "Datumsbereich:");
+    EXPECT_EQ(small.fixedText9.GetText(), "Zusatzbeschreibung:");
+    EXPECT_EQ(small.pushButton3.GetText(), "suchen");
+    EXPECT_EQ(small.edit64.GetText(), "*");
+    EXPECT_EQ(small.edit2.GetText(), "*");
+}
+
+TEST(ModalDialogKRITERIEN, DateFieldsTakeValidDatesOnly) {
+    ModalDialogKRITERIEN dialog(nullptr);
+    dialog.dateField1.SetDate({2026, 12, 18});
+    EXPECT_EQ(dialog.dateField1.GetDate(), (CalendarDate{2026, 12, 18}));
+    dialog.dateField1.SetDate({2026, 2, 30});
+    EXPECT_EQ(dialog.dateField1.GetDate(), (CalendarDate{2026, 12, 18}));
+}
+
+} // namespace
