@@ -38,9 +38,8 @@ void DestroyLibrary(TRXLib* library) {
 } // namespace
 
 MyWorkWindow::MyWorkWindow()
-    : statusBar(std::make_unique<StatusBar>(this)),
-      itemSeparator("ItemSeparator", true), functionSeparator("FunctionSeparator", true),
-      blockSeparator("BlockSeparator", true) {
+    : statusBar(std::make_unique<StatusBar>(this)), itemSeparator("ItemSeparator", true),
+      functionSeparator("FunctionSeparator", true), blockSeparator("BlockSeparator", true) {
     measurementTimer.ChangeTimeout(1000);
     SetOutputSizePixel(OutputWidth, OutputHeight);
 
@@ -146,8 +145,7 @@ void MyWorkWindow::LayoutStatusBar() {
     if (!statusBar)
         return;
     const int width = GetOutputWidthPixel();
-    statusBar->SetPosSizePixel(0, GetOutputHeightPixel() - StatusBarHeight, width,
-                               StatusBarHeight);
+    statusBar->SetPosSizePixel(0, GetOutputHeightPixel() - StatusBarHeight, width, StatusBarHeight);
     statusBar->RemoveItem(RestField);
     statusBar->InsertItem(RestField, width - FixedFieldsWidth);
 }
@@ -276,8 +274,8 @@ void MyWorkWindow::ToggleConnection(int deviceClass) {
         Disconnect(deviceClass);
         return;
     }
-    Connect(static_cast<int>(TextToLong(
-                KORVATApp::ReadSetting(SettingsKeys::Settings, SettingsKeys::Port))),
+    Connect(static_cast<int>(
+                TextToLong(KORVATApp::ReadSetting(SettingsKeys::Settings, SettingsKeys::Port))),
             false, deviceClass);
     if (deviceClass > 0 || !connected)
         PortSetup();
@@ -310,11 +308,20 @@ bool MyWorkWindow::OutputSetup() {
 }
 
 void MyWorkWindow::StoreFunctionList() {
+    WriteAddNames();
+    functionList.Store();
+}
+
+void MyWorkWindow::WriteAddNames() {
     KORVATApp::WriteSetting(SettingsKeys::Settings, SettingsKeys::AddNames,
                             std::to_string(addNames));
 }
 
-void MyWorkWindow::RebuildFunctionList(int) {}
+// The catalogue stores its entries itself before it makes them anew.
+void MyWorkWindow::RebuildFunctionList(int deviceClass) {
+    WriteAddNames();
+    functionList.Rebuild(deviceClass, *access);
+}
 
 bool MyWorkWindow::Ask(unsigned long textIndex) {
     QueryBox box(this, WB_OK_CANCEL, TextSegment(WorkWindowTexts::Group)[textIndex]);

@@ -6,6 +6,7 @@
 
 #include "app/OutputSeparator.h"
 #include "app/UserEvents.h"
+#include "catalogue/FunctionCatalogue.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
 
@@ -52,6 +53,7 @@ public:
 
     StatusBar& GetStatusBar() { return *statusBar; }
     BitmapButton* FindButton(unsigned long kind) const;
+    FunctionCatalogue& GetFunctionList() { return functionList; }
     const std::vector<std::unique_ptr<OutputSeparator>>& GetSeparatorChoices() const {
         return separatorChoices;
     }
@@ -76,6 +78,7 @@ private:
     std::string ConnectedName(int deviceClass) const;
     bool ConnectByClass(int port, bool portSettingEmpty, int deviceClass);
     void RebuildFunctionList(int deviceClass);
+    void WriteAddNames();
     std::string BaseTitle() const;
     // A question with OK and Cancel; true for OK.
     bool Ask(unsigned long textIndex);
@@ -85,6 +88,7 @@ private:
     Timer measurementTimer;
     std::unique_ptr<StatusBar> statusBar;
     std::map<unsigned long, std::unique_ptr<BitmapButton>> buttons;
+    FunctionCatalogue functionList;
     std::vector<std::unique_ptr<OutputSeparator>> separatorChoices;
     OutputSeparator itemSeparator;
     OutputSeparator functionSeparator;

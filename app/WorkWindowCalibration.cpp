@@ -65,8 +65,8 @@ void MyWorkWindow::ApplyMeasurementMode(int deviceClass, bool ask) {
         access->MeasControlDownload(155, 0);
         break;
     case Emission: {
-        const long photometrical = TextToLong(KORVATApp::ReadSettingDefault(
-            TrxSettings::Group, TrxSettings::PhotometricalMode, "0"));
+        const long photometrical = TextToLong(
+            KORVATApp::ReadSettingDefault(TrxSettings::Group, TrxSettings::PhotometricalMode, "0"));
         access->MeasControlDownload(157, 0);
         access->MeasControlDownload(photometrical == 0 ? 158 : 159, 0);
         if (ask) {
@@ -182,7 +182,8 @@ void MyWorkWindow::Calibrate() {
         {
             WaitCursor wait;
             wait.Show();
-            referenced = access->MeasControlDownload(157, 0) && access->ExecRefMeasurement(9, 8, true);
+            referenced =
+                access->MeasControlDownload(157, 0) && access->ExecRefMeasurement(9, 8, true);
         }
         return referenced ? CalibrationSucceeded() : CalibrationFailed();
     }
@@ -194,7 +195,8 @@ void MyWorkWindow::Calibrate() {
 }
 
 void MyWorkWindow::CalibrationFailed() {
-    ErrorBox box(this, WB_OK, TextSegment(WorkWindowTexts::Group)[WorkWindowTexts::CalibrationFailed]);
+    ErrorBox box(this, WB_OK,
+                 TextSegment(WorkWindowTexts::Group)[WorkWindowTexts::CalibrationFailed]);
     box.Execute();
 }
 

@@ -30,9 +30,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <QFrame>
 #include <QResizeEvent>
+#include <algorithm>
 
 class WindowPrivate {
 public:

@@ -54,8 +54,10 @@ TEST_F(MainWindow, ToggleDisconnectsAndReconnectsAndAsksForThePortWhenItMust) {
     Set("Port", "0");
     Open();
     ASSERT_TRUE(window->IsConnected());
+    EXPECT_FALSE(window->GetFunctionList().Entries().empty());
     window->ToggleConnection(0);
     ExpectNotConnected();
+    EXPECT_TRUE(window->GetFunctionList().Entries().empty());
     window->ToggleConnection(0);
     EXPECT_TRUE(window->IsConnected());
     EXPECT_EQ(window->portSetups, 0) << "a serial instrument that answered needs no port dialog";
@@ -128,6 +130,16 @@ TEST_F(MainWindow, TransmissionCalibrationReportsOnce) {
         EXPECT_EQ(ours, 1);
         window.reset();
         sims.clear();
+    }
+}
+
+TEST_F(MainWindow, AddNamesIsWrittenBackAsRead) {
+    for (const char* stored : {"", "1", "0"}) {
+        SCOPED_TRACE(stored);
+        Set("AddNames", stored);
+        Open();
+        window.reset();
+        EXPECT_EQ(ReadProgramSetting("Settings", "AddNames"), *stored ? stored : "0");
     }
 }
 

@@ -22,6 +22,9 @@ xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 export LANG=C.UTF-8 LC_ALL= LC_MESSAGES=
 unset windir
 INI=$TMP/new.ini
+# The serial ports lead nowhere, so that the start-up search does not wait on the machine's own.
+printf '[Ports]\nCOM1=%s/none1\nCOM2=%s/none2\nCOM3=%s/none3\nCOM4=%s/none4\n' \
+    "$TMP" "$TMP" "$TMP" "$TMP" >"$INI"
 "$STAGE/bin/Tarvolin" -S -o "$INI" 2>"$TMP/stderr" &
 APP=$!
 
@@ -30,6 +33,14 @@ WIN=$(timeout 10 xdotool search --sync --name '^Korvatek Tarvolin V2\.5$' | head
 xprop -id "$WIN" WM_NAME | grep -q '"Korvatek Tarvolin V2.5"' || fail "window title"
 grep -q '^language=0$' "$INI" || fail "settings file lacks language: $(cat "$INI" 2>/dev/null)"
 
+# Nothing answers on the ports: the check of COM1 reports it once; the box is dismissed.
+BOX=$(timeout 10 xdotool search --sync --onlyvisible --name '^Korvatek Tarvolin$' | head -1) ||
+    fail "no report that COM1 does not open"
+xdotool windowfocus --sync "$BOX" key Return
+for _ in $(seq 20); do
+    xdotool search --onlyvisible --name '^Korvatek Tarvolin$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
 xdotool windowfocus --sync "$WIN"
 visible() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
 base=$(visible)
