@@ -54,3 +54,36 @@ FrameworkArguments ScanFrameworkArguments(int argc, const char* const* argv) {
     }
     return result;
 }
+
+InformationRequest ScanInformationRequest(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "-o")
+            ++i; // the settings file, whatever its name
+        else if (word == "--help")
+            return InformationRequest::Help;
+        else if (word == "--version")
+            return InformationRequest::Version;
+    }
+    return InformationRequest::None;
+}
+
+std::string UsageText(const std::string& programName) {
+    return "usage: " + programName + " [-S] [-LNG CODE] [-o FILE | FILE] [/E]\n" + "       " +
+           programName +
+           " --help | --version\n"
+           "\n"
+           "Types the values of a colour-measuring instrument into the application that has\n"
+           "the keyboard focus.\n"
+           "\n"
+           "  -S          start without the start logo\n"
+           "  -LNG CODE   switch to the language of this country code and keep it\n"
+           "              (1 English, 49 German)\n"
+           "  -o FILE     keep the settings in FILE (a bare FILE does the same)\n"
+           "  /E          mark the run as a development version\n"
+           "  --help      print this text and exit\n"
+           "  --version   print the product name and version and exit\n"
+           "\n"
+           "Without -o the settings are in Tarvolin.ini beside the program when that can be\n"
+           "written, else in $XDG_CONFIG_HOME/tarvolin/Tarvolin.ini (~/.config/tarvolin/...).\n";
+}

@@ -15,3 +15,10 @@ struct FrameworkArguments {
 
 MainArguments ScanMainArguments(int argc, const char* const* argv);
 FrameworkArguments ScanFrameworkArguments(int argc, const char* const* argv);
+
+// "--help" and "--version" answer on standard output and end the program before anything starts.
+enum class InformationRequest { None, Help, Version };
+
+InformationRequest ScanInformationRequest(int argc, const char* const* argv);
+// The command line of the program, for "--help"; programName as the user typed it.
+std::string UsageText(const std::string& programName);

@@ -4,6 +4,7 @@
 #include "app/FontSettings.h"
 #include "app/LanguageSelector.h"
 #include "app/SettingsKeys.h"
+#include "app/SettingsWriteReport.h"
 #include "instrument/DeviceAccess.h"
 #include "platform/CodePage.h"
 #include "platform/Config.h"
@@ -12,7 +13,10 @@
 #include "platform/International.h"
 #include "platform/Misc.h"
 #include "platform/ProgramSettings.h"
+#include "platform/Resources.h"
+#include "platform/SettingsLocation.h"
 #include "text/Text.h"
+#include "ui/BalloonWindow.h"
 #include "ui/StartupLogo.h"
 
 #include <filesystem>
@@ -22,6 +26,7 @@ namespace {
 
 // The application-wide state, created by InitFramework and destroyed by ExitFramework.
 std::unique_ptr<std::string> programFile;
+std::unique_ptr<std::string> settingsFile; // decided on first need, for the whole run
 std::unique_ptr<LanguageSelector> languageSelector;
 std::unique_ptr<FontSettings> fontSettings;
 std::unique_ptr<Help> helpFile;
@@ -41,8 +46,16 @@ std::string Parent(const std::string& path) {
 } // namespace
 
 std::string KORVATApp::GetSettingsFileName() {
+    if (settingsFile)
+        return *settingsFile;
     std::filesystem::path file(GetProgramFile());
-    return GetProgramDir() + "/" + file.stem().string() + ".ini";
+    const std::string beside = GetProgramDir() + "/" + file.stem().string() + ".ini";
+    if (!programFile)
+        return beside;
+    // An installed program's folder is not the user's to write.
+    settingsFile = std::make_unique<std::string>(
+        ChooseSettingsFile(beside, SettingsEnvironment::FromProcess(), "tarvolin"));
+    return *settingsFile;
 }
 
 std::string KORVATApp::GetProgramFile() {
@@ -147,6 +160,9 @@ void KORVATApp::InitFramework(int argc, const char* const* argv, const std::stri
     const FrameworkArguments args = ScanFrameworkArguments(argc, argv);
     EnableSVLook(false);
     programFile = std::make_unique<std::string>(ProgramFilePath(argc > 0 ? argv[0] : nullptr));
+    // The bitmaps lie beside the program.
+    SetResourceFolder(GetProgramDir());
+    StartSettingsWriteReport();
     OpenProgramSettings(GetSettingsFileName());
 
     const std::string availability = GetLanguageDir() + "/" + textFileCode + ".LNG";
@@ -165,7 +181,7 @@ void KORVATApp::InitFramework(int argc, const char* const* argv, const std::stri
     ChangeAppFont(fontSettings->GetAppFont());
 
     if (!args.noLogo) {
-        startupLogo = new StartupLogo(GetProductName(), GetVersionText());
+        startupLogo = new StartupLogo(nullptr);
         startupLogo->Show();
         for (int i = 0; i < 20; ++i)
             Reschedule();
@@ -199,11 +215,14 @@ void KORVATApp::ExitFramework() {
         destroyInstrumentLibrary(instrumentLibrary);
     instrumentLibrary = nullptr;
     CloseProgramSettings();
+    StopSettingsWriteReport();
+    settingsFile.reset();
     ChangeHelp(nullptr);
     helpFile.reset();
     fontSettings.reset();
     languageSelector.reset();
     programFile.reset();
     CloseStartupLogo();
+    HideBalloon();
     Text::FreeResources();
 }

@@ -17,7 +17,8 @@ class DeviceAccess;
 class KORVATApp : public Application {
 public:
     bool QueryExit() override { return Application::QueryExit(); }
-    // Program folder + program base name + ".ini".
+    // Program folder + program base name + ".ini" when the user may write there, else the
+    // same name in the user's configuration folder (see SettingsLocation.h).
     virtual std::string GetSettingsFileName();
 
     void InitFramework(int argc, const char* const* argv, const std::string& textFileCode);

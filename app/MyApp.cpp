@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/MyWorkWindow.h"
 #include "app/SettingsKeys.h"
+#include "app/SettingsWriteReport.h"
 #include "app/UserEvents.h"
 #include "platform/Config.h"
 #include "platform/DeviceLock.h"
@@ -32,6 +33,7 @@ void MyApp::Main(int argc, char** argv) {
     for (const char* group : {"Device", "TRXLib", "TRVL", "KORVAT", "TRXSTR", "FRBSTR"})
         LoadTextGroup(group);
     CloseStartupLogo();
+    SettingsWriteReportTextsLoaded();
 
     BuildMenus();
     mainWindow = new MyWorkWindow;
@@ -115,7 +117,8 @@ void MyApp::MenuSettingsSelect(Menu* menu) {
 }
 
 void MyApp::MenuHelpSelect(Menu*) {
-    Logo about(GetAppWindow(), GetProductName() + " " + GetVersionText());
+    Logo about(GetAppWindow(), "");
+    about.SetText(GetProductName() + " " + GetVersionText());
     about.Execute();
 }
 

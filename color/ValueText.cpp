@@ -57,10 +57,13 @@ std::string FormatNumber(double value, int decimals, char decimalSeparator) {
     return text;
 }
 
-std::string NumberToText(double value, int width, int decimals) {
+char DecimalSeparator() {
     const Application* app = Application::Get();
-    const char separator = app ? app->GetAppInternational().GetNumDecimalSep() : '.';
-    std::string text = FormatNumber(value, decimals, separator);
+    return app ? app->GetAppInternational().GetNumDecimalSep() : '.';
+}
+
+std::string NumberToText(double value, int width, int decimals) {
+    std::string text = FormatNumber(value, decimals, DecimalSeparator());
     if (width > 0 && text.size() < static_cast<std::size_t>(width))
         text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
     return text;

@@ -9,6 +9,10 @@
 // or whose text would be longer than 39 characters.
 std::string FormatNumber(double value, int decimals, char decimalSeparator);
 
+// The decimal separator of the application's international settings; the point without an
+// application.
+char DecimalSeparator();
+
 // FormatNumber with the decimal separator of the application's international settings (the
 // point without an application), padded on the left with blanks to width.
 std::string NumberToText(double value, int width, int decimals);

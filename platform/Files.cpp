@@ -37,13 +37,18 @@ bool FileExistsIgnoringExtensionCase(const std::string& path) {
 
 std::string ProgramFilePath(const char* argv0) {
     std::error_code ec;
-    std::string word = argv0 ? argv0 : "";
-    // A bare name was found through PATH; ask the kernel where the program is.
-    if (word.find('/') == std::string::npos) {
-        fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    const std::string word = argv0 ? argv0 : "";
+    // A word with a folder in it names the program file, possibly through symbolic links (a
+    // launcher, /usr/bin): the folders the program needs lie beside the real file.
+    if (word.find('/') != std::string::npos && fs::exists(word, ec)) {
+        fs::path real = fs::canonical(word, ec);
         if (!ec)
-            return self.string();
+            return real.string();
     }
+    // A bare name was found through PATH (or the word names nothing): ask the kernel.
+    fs::path self = fs::canonical("/proc/self/exe", ec);
+    if (!ec)
+        return self.string();
     fs::path absolute = fs::absolute(word, ec);
     return ec ? word : absolute.lexically_normal().string();
 }

@@ -7,5 +7,6 @@
 // "TRVL49.lng"); the path unchanged when it exists as given or no variant exists.
 std::string ResolveExtensionCase(const std::string& path);
 bool FileExistsIgnoringExtensionCase(const std::string& path);
-// The absolute path of the running program, from its first command-line word.
+// The real path of the running program file (symbolic links resolved), from its first
+// command-line word; through the kernel when that word is a bare name or names no file.
 std::string ProgramFilePath(const char* argv0);

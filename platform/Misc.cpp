@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
 #include <QUrl>
@@ -25,9 +26,31 @@ void System::GetScreenSizePixel(int& width, int& height) {
     height = size.height();
 }
 
+bool System::IsMouseButtonHeld() {
+    return QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
 Bitmap::Bitmap() : pixmap(std::make_unique<QPixmap>()) {}
 Bitmap::Bitmap(const std::string& file)
     : pixmap(std::make_unique<QPixmap>(QString::fromLocal8Bit(file.c_str()))) {}
+Bitmap::Bitmap(const QPixmap& picture) : pixmap(std::make_unique<QPixmap>(picture)) {}
+
+Bitmap Bitmap::Load(const std::string& file, std::string& reason) {
+    const QString path = QString::fromLocal8Bit(file.c_str());
+    reason.clear();
+    if (!QFileInfo::exists(path)) {
+        reason = "no such file";
+        return Bitmap();
+    }
+    QImageReader reader(path);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        reason = reader.errorString().toLocal8Bit().toStdString();
+        return Bitmap();
+    }
+    return Bitmap(QPixmap::fromImage(image));
+}
+
 Bitmap::Bitmap(const Bitmap& other) : pixmap(std::make_unique<QPixmap>(*other.pixmap)) {}
 Bitmap& Bitmap::operator=(const Bitmap& other) {
     *pixmap = *other.pixmap;

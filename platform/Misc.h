@@ -22,6 +22,8 @@ private:
 
 namespace System {
 void GetScreenSizePixel(int& width, int& height);
+// True while any mouse button is held down.
+bool IsMouseButtonHeld();
 }
 
 class QPixmap;
@@ -30,6 +32,10 @@ class Bitmap {
 public:
     Bitmap();
     explicit Bitmap(const std::string& file);
+    // Inside the platform layer: a bitmap of a toolkit picture.
+    explicit Bitmap(const QPixmap& picture);
+    // Loads a picture file; on failure the bitmap is empty and reason says why.
+    static Bitmap Load(const std::string& file, std::string& reason);
     Bitmap(const Bitmap& other);
     Bitmap& operator=(const Bitmap& other);
     ~Bitmap();

@@ -17,6 +17,7 @@ namespace {
 std::unique_ptr<Config> programSettings;
 bool deviceLocked = false;
 Window* messageParent = nullptr;
+std::function<unsigned long()> tickSource;
 } // namespace
 
 void OpenProgramSettings(const std::string& path) {
@@ -80,7 +81,13 @@ RegisterTopWindow::~RegisterTopWindow() {
     messageParent = previous;
 }
 
+void SetTickSource(std::function<unsigned long()> source) {
+    tickSource = std::move(source);
+}
+
 unsigned long GetTickCount() {
+    if (tickSource)
+        return static_cast<unsigned long>(static_cast<unsigned int>(tickSource()));
     using namespace std::chrono;
     auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     return static_cast<unsigned long>(static_cast<unsigned int>(ms));

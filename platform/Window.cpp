@@ -8,6 +8,7 @@
 #include "platform/Responder.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,9 +16,12 @@
 #include <QDialog>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -87,6 +91,67 @@ protected:
 
 private:
     WorkWindow* owner;
+};
+
+// The toolkit's own handling of the event being reported, for the defaults of Window's handlers.
+class EventForwarding {
+public:
+    virtual ~EventForwarding() = default;
+    virtual void BaseMouseMove() = 0;
+    virtual void BaseMouseButtonDown() = 0;
+    virtual void BaseLoseFocus() = 0;
+};
+
+// A widget that reports pointer and focus events to its Window object.
+template <class Base>
+class Forwarding : public Base, public EventForwarding {
+public:
+    using Base::Base;
+
+    void BaseMouseMove() override {
+        if (mouse)
+            Base::mouseMoveEvent(mouse);
+    }
+    void BaseMouseButtonDown() override {
+        if (mouse)
+            Base::mousePressEvent(mouse);
+    }
+    void BaseLoseFocus() override {
+        if (focus)
+            Base::focusOutEvent(focus);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override {
+        Report(event, [](Window* owner, const MouseEvent& e) { owner->MouseMove(e); });
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        Report(event, [](Window* owner, const MouseEvent& e) { owner->MouseButtonDown(e); });
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        Window* owner = Window::FromWidget(this);
+        if (!owner)
+            return Base::focusOutEvent(event);
+        focus = event;
+        owner->LoseFocus();
+        focus = nullptr;
+    }
+
+private:
+    template <class Call>
+    void Report(QMouseEvent* event, Call call) {
+        Window* owner = Window::FromWidget(this);
+        if (!owner) // being destroyed
+            return;
+        const QPoint at = event->position().toPoint();
+        QMouseEvent* outer = mouse;
+        mouse = event;
+        call(owner, MouseEvent{at.x(), at.y(), event->buttons() != Qt::NoButton});
+        mouse = outer;
+    }
+
+    QMouseEvent* mouse = nullptr;
+    QFocusEvent* focus = nullptr;
 };
 
 } // namespace
@@ -219,6 +284,46 @@ void Window::GrabFocus() {
 bool Window::HasFocus() const {
     return Widget() && Widget()->hasFocus();
 }
+void Window::GetOutputSizePixel(int& width, int& height) const {
+    QWidget* w = Widget();
+    QSize size = w ? w->contentsRect().size() : QSize();
+    width = size.width();
+    height = size.height();
+}
+
+Color Window::GetBackgroundColor() const {
+    QWidget* w = Widget();
+    QColor c = w ? w->palette().color(w->backgroundRole()) : QColor(Qt::lightGray);
+    return {static_cast<unsigned char>(c.red()), static_cast<unsigned char>(c.green()),
+            static_cast<unsigned char>(c.blue())};
+}
+
+void Window::CaptureMouse() {
+    // The off-screen platform of the tests has no pointer to grab.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    if (QWidget* w = Widget(); w && w->isVisible())
+        w->grabMouse();
+}
+
+void Window::ReleaseMouse() {
+    if (QWidget* w = Widget(); w && QWidget::mouseGrabber() == w)
+        w->releaseMouse();
+}
+
+void Window::MouseMove(const MouseEvent&) {
+    if (auto* f = dynamic_cast<EventForwarding*>(Widget()))
+        f->BaseMouseMove();
+}
+void Window::MouseButtonDown(const MouseEvent&) {
+    if (auto* f = dynamic_cast<EventForwarding*>(Widget()))
+        f->BaseMouseButtonDown();
+}
+void Window::LoseFocus() {
+    if (auto* f = dynamic_cast<EventForwarding*>(Widget()))
+        f->BaseLoseFocus();
+}
+
 void Window::Invalidate() {
     if (QWidget* w = Widget())
         w->update();
@@ -335,8 +440,26 @@ void ModalDialog::EndDialog(short value) {
         dialog->done(value);
 }
 
-ModelessDialog::ModelessDialog(Window* parent) : Dialog(parent, false) {}
+ModelessDialog::ModelessDialog(Window* parent, bool border) : Dialog(parent, false) {
+    if (!border)
+        Widget()->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+}
 ModelessDialog::~ModelessDialog() = default;
+
+BorderWindow::BorderWindow(Window* parent) : Window(parent, new QFrame(ClientArea(parent))) {
+    auto* frame = static_cast<QFrame*>(Widget());
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(1);
+    frame->setAutoFillBackground(true);
+}
+
+void BorderWindow::UseHelpColors() {
+    QWidget* w = Widget();
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::ToolTipBase));
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::ToolTipText));
+    w->setPalette(palette);
+}
 
 FixedText::FixedText(Window* parent, const std::string& text)
     : Window(parent, new QLabel(ToQString(text), ClientArea(parent))) {
@@ -346,7 +469,11 @@ FixedText::FixedText(Window* parent, const std::string& text)
 GroupBox::GroupBox(Window* parent, const std::string& text)
     : Window(parent, new QGroupBox(ToQString(text), ClientArea(parent))) {}
 
-FixedBitmap::FixedBitmap(Window* parent) : Window(parent, new QLabel(ClientArea(parent))) {}
+FixedBitmap::FixedBitmap(Window* parent)
+    : Window(parent, new Forwarding<QLabel>(ClientArea(parent))) {
+    // The picture is drawn centred in the control.
+    static_cast<QLabel*>(Widget())->setAlignment(Qt::AlignCenter);
+}
 
 void FixedBitmap::SetBitmap(const Bitmap& bitmap) {
     if (auto* label = qobject_cast<QLabel*>(Widget()))
@@ -536,10 +663,7 @@ CalendarDate DateField::GetDate() const {
 
 Button::Button(Window* parent, QWidget* widget) : Window(parent, widget) {
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        QObject::connect(button, &QAbstractButton::clicked, [this] {
-            if (clickHdl)
-                clickHdl();
-        });
+        QObject::connect(button, &QAbstractButton::clicked, [this] { Click(); });
 }
 
 void Button::SetClickHdl(Handler handler) {
@@ -547,6 +671,11 @@ void Button::SetClickHdl(Handler handler) {
 }
 
 void Button::Click() {
+    if (clickHdl)
+        clickHdl();
+}
+
+void Button::UserClick() {
     if (auto* button = qobject_cast<QAbstractButton*>(Widget()); button && button->isEnabled())
         button->click();
 }
@@ -567,12 +696,37 @@ CancelButton::CancelButton(ModalDialog* dialog, const std::string& text)
     SetClickHdl([dialog] { dialog->EndDialog(0); });
 }
 
-BitmapButton::BitmapButton(Window* parent) : Button(parent, new QPushButton(ClientArea(parent))) {}
+BitmapButton::BitmapButton(Window* parent, long style)
+    : Button(parent, new Forwarding<QPushButton>(ClientArea(parent))) {
+    auto* button = static_cast<QPushButton*>(Widget());
+    // Pointer moves without a button held are reported too (for balloon help).
+    button->setMouseTracking(true);
+    button->setDefault((style & WB_DEFBUTTON) != 0);
+}
 
 void BitmapButton::SetBitmap(const Bitmap& bitmap) {
     auto* button = static_cast<QPushButton*>(Widget());
-    button->setIcon(QIcon(bitmap.Pixmap()));
+    QIcon icon;
+    icon.addPixmap(bitmap.Pixmap(), QIcon::Normal);
+    icon.addPixmap(bitmap.Pixmap(), QIcon::Disabled);
+    button->setIcon(icon);
     button->setIconSize(bitmap.Pixmap().size());
+}
+
+void BitmapButton::SetText(const std::string& label) {
+    text = label;
+    auto* button = static_cast<QPushButton*>(Widget());
+    QString q = ToQString(label);
+    qsizetype mark = q.indexOf(QLatin1Char('~'));
+    button->setShortcut(mark >= 0 && mark + 1 < q.size()
+                            ? QKeySequence::mnemonic(QStringLiteral("&") + q.at(mark + 1))
+                            : QKeySequence());
+    q.remove(QLatin1Char('~'));
+    button->setAccessibleName(q);
+}
+
+std::string BitmapButton::GetText() const {
+    return text;
 }
 
 CheckBox::CheckBox(Window* parent, const std::string& text)

@@ -2,6 +2,8 @@
 // Windows and controls of the platform layer. Positions and sizes are absolute pixels in the
 // parent's client area. Texts are 8-bit in the current code page (CodePage.h).
 
+#include "platform/Color.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +14,16 @@ class Font;
 class Bitmap;
 
 using Handler = std::function<void()>;
+
+// A pointer event; the position is relative to the window's top left corner.
+struct MouseEvent {
+    int x = 0;
+    int y = 0;
+    bool buttonHeld = false;
+};
+
+// Window styles of controls.
+constexpr long WB_DEFBUTTON = 0x0100; // the dialog's default button
 
 class Window {
 public:
@@ -40,6 +52,12 @@ public:
     void GrabFocus();
     bool HasFocus() const;
     void Invalidate();
+    // Size of the area inside the window's border.
+    void GetOutputSizePixel(int& width, int& height) const;
+    Color GetBackgroundColor() const;
+    // Pointer events keep arriving here, also from outside the window, until ReleaseMouse.
+    void CaptureMouse();
+    void ReleaseMouse();
     // Size in pixels of a text in this window's font.
     int GetTextWidth(const std::string& text) const;
     int GetTextHeight() const;
@@ -55,6 +73,13 @@ public:
     QWidget* Widget() const;
     // The Window object of a widget created by this layer, or null.
     static Window* FromWidget(const QWidget* widget);
+
+    // Pointer and focus events of the controls that report them (bitmap buttons, fixed
+    // bitmaps). The defaults do the toolkit's own handling, so an override decides whether its
+    // own work comes before or after it.
+    virtual void MouseMove(const MouseEvent& event);
+    virtual void MouseButtonDown(const MouseEvent& event);
+    virtual void LoseFocus();
 
 protected:
     Window(Window* parent, QWidget* widget);
@@ -102,8 +127,17 @@ private:
 
 class ModelessDialog : public Dialog {
 public:
-    explicit ModelessDialog(Window* parent);
+    // Without a border the window has no title bar or frame (a start-up picture).
+    explicit ModelessDialog(Window* parent, bool border = true);
     ~ModelessDialog() override;
+};
+
+// A plain child window with a thin border, for example a help balloon over its siblings.
+class BorderWindow : public Window {
+public:
+    explicit BorderWindow(Window* parent);
+    // The background and text colours of help texts.
+    void UseHelpColors();
 };
 
 class FixedText : public Window {
@@ -193,8 +227,10 @@ private:
 class Button : public Window {
 public:
     void SetClickHdl(Handler handler);
-    // Acts as if the user clicked the button.
-    void Click();
+    // Runs the click handler. The toolkit's clicks arrive here, so a derived button may wrap it.
+    virtual void Click();
+    // Acts as if the user clicked the enabled button (a check box also toggles).
+    void UserClick();
 
 protected:
     Button(Window* parent, QWidget* widget);
@@ -217,10 +253,17 @@ public:
     explicit CancelButton(ModalDialog* dialog, const std::string& text = "Cancel");
 };
 
+// A push button that shows a bitmap, and the same bitmap when disabled: the program draws its
+// own disabled look. Its text is not shown; a "~" in it marks the mnemonic key (Alt+key clicks).
 class BitmapButton : public Button {
 public:
-    explicit BitmapButton(Window* parent);
+    explicit BitmapButton(Window* parent, long style = 0);
     void SetBitmap(const Bitmap& bitmap);
+    void SetText(const std::string& text) override;
+    std::string GetText() const override;
+
+private:
+    std::string text;
 };
 
 class CheckBox : public Button {

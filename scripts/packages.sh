@@ -1,7 +1,7 @@
 # Debian packages that building and testing need; sourced by scripts/run and scripts/test.
 TARVOLIN_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-serialport-dev libgl-dev
+    qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev
     libx11-dev libxtst-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xterm xdotool x11-utils x11-xkb-utils xkb-data socat openbox

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -106,29 +107,95 @@ size_t SkipComment(const std::string& s, size_t i, bool lineComment) {
     return i;
 }
 
+constexpr unsigned GermanCountryCode = 49;
+
 std::string Title(unsigned countryCode, const std::string& fileName) {
-    return countryCode == 49 ? "Fehler in Textdatei '" + fileName + "'"
-                             : "error in text file '" + fileName + "'";
+    return countryCode == GermanCountryCode ? "Fehler in Textdatei '" + fileName + "'"
+                                            : "error in text file '" + fileName + "'";
+}
+
+unsigned long CountLineEnds(const std::string& s, size_t from, size_t to) {
+    unsigned long count = 0;
+    for (size_t i = from; i <= to && i < s.size(); ++i)
+        if (IsLineEnd(s[i]))
+            ++count;
+    return count;
+}
+
+// The reasons of a faulty file, in English and German.
+struct Wording {
+    const char* english;
+    const char* german;
+};
+const Wording CannotOpen = {"unable to open text file", "Es ist nicht m\xF6glich die Textdatei zu \xF6"
+                                                        "ffnen"};
+const Wording DoesNotExist = {": the file does not exist", ": die Datei existiert nicht"};
+const Wording IsEmpty = {"the text file is empty", "die Textdatei ist leer"};
+const Wording Missing = {"missing ", "Fehlendes Zeichen "};
+const Wording InGroup = {" in text group ", " in Textgruppe "};
+const Wording CommentOpen = {"comment '/*' is never closed", "Kommentar '/*' wird nie geschlossen"};
+const Wording MoreThan = {"more then ", "Mehr als "};
+const Wording Groups = {" text groups", " Textgruppen"};
+const Wording Line = {"line ", "Zeile "};
+const Wording FurtherFault = {" further fault in the file)", " weiterer Fehler in der Datei)"};
+const Wording FurtherFaults = {" further faults in the file)", " weitere Fehler in der Datei)"};
+const Wording And = {"(and ", "(und "};
+const Wording EnglishUsed = {"The English texts of '", "Es gelten die englischen Texte aus '"};
+const Wording EnglishUsedEnd = {"' are used instead.", "'."};
+const Wording EnglishFailed = {"The English file '", "Die englische Datei '"};
+const Wording EnglishFailedEnd = {"' cannot be used either: ", "' ist auch nicht verwendbar: "};
+
+std::string Say(const Wording& wording) {
+    return Text::GetCountryCode() == GermanCountryCode ? wording.german : wording.english;
 }
 
 } // namespace
 
 void Text::LoadText(const std::string& baseName, int countryCode) {
     CountryCode = static_cast<unsigned>(countryCode);
-    LoadText(baseName + std::to_string(countryCode) + ".lng");
+    const std::string fileName = baseName + std::to_string(countryCode) + ".lng";
+    FileFault fault;
+    if (LoadFile(fileName, fault))
+        return;
+    std::string afterwards;
+    if (countryCode != EnglishCountryCode) {
+        const std::string english = baseName + std::to_string(EnglishCountryCode) + ".lng";
+        FileFault englishFault;
+        afterwards = LoadFile(english, englishFault)
+                         ? Say(EnglishUsed) + english + Say(EnglishUsedEnd)
+                         : Say(EnglishFailed) + english + Say(EnglishFailedEnd) +
+                               FaultText(englishFault);
+    }
+    ShowFault(fileName, fault, afterwards);
 }
 
 void Text::LoadText(const std::string& fileName) {
-    if (ParseTextFile(fileName) != 0)
-        return;
-    aTextAry.ChangeSize(TotalEntryCntr);
-    ReadString(fileName);
+    FileFault fault;
+    if (!LoadFile(fileName, fault))
+        ShowFault(fileName, fault, {});
 }
 
-unsigned char Text::ParseTextFile(const std::string& fileName) {
+bool Text::LoadFile(const std::string& fileName, FileFault& fault) {
+    if (ParseTextFile(fileName, fault) != 0)
+        return false;
+    aTextAry.ChangeSize(TotalEntryCntr);
+    ReadString(fileName);
+    return true;
+}
+
+void Text::NoteFault(FileFault& fault, unsigned long line, const std::string& reason) {
+    if (fault.count++ == 0) {
+        fault.line = line;
+        fault.reason = reason;
+    }
+}
+
+unsigned char Text::ParseTextFile(const std::string& fileName, FileFault& fault) {
     std::string s;
     if (!ReadTextMode(fileName, s)) {
-        SimpleErrorDisplay(1, fileName);
+        std::error_code error;
+        const bool exists = std::filesystem::exists(ResolveExtensionCase(fileName), error);
+        NoteFault(fault, 0, Say(CannotOpen) + (exists ? "" : Say(DoesNotExist)));
         return 1;
     }
     const unsigned groupsBefore = TextGroupCntr;
@@ -137,26 +204,34 @@ unsigned char Text::ParseTextFile(const std::string& fileName) {
     enum class State { Between, InEntry, InGroupName } state = State::Between;
     bool closingBracket = false;
     std::string name;
-    bool failed = false;
-    unsigned char abort = 0;
     char previous = ' ';
+    unsigned long line = 1;
+    bool entryReported = false; // the open entry's missing ']' has been noted
 
+    auto missing = [&](const char* character) {
+        // A name never closed has collected the line ends after it.
+        const std::string shown = name.substr(0, name.find_first_of(std::string("\r\n\0", 3)));
+        NoteFault(fault, line, Say(Missing) + character + Say(InGroup) + shown);
+    };
     auto addToName = [&](char c) {
         if (name.size() < MaxGroupNameLength) {
             name += c;
         } else {
-            failed = true;
-            ErrorDisplay(abort, "'}'", name, fileName);
+            missing("'}'");
             state = State::Between;
         }
     };
 
-    for (size_t i = 0; i < s.size() && !abort; ++i) {
+    for (size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
         if (previous == '/' && (c == '/' || c == '*')) {
             size_t end = SkipComment(s, i + 1, c == '/');
-            if (end >= s.size())
+            if (end >= s.size()) {
+                if (c == '*')
+                    NoteFault(fault, line, Say(CommentOpen));
                 break;
+            }
+            line += CountLineEnds(s, i + 1, end);
             // The character that ends a comment stays in a name; elsewhere it is dropped.
             if (state == State::InGroupName)
                 addToName(s[end]);
@@ -170,15 +245,19 @@ unsigned char Text::ParseTextFile(const std::string& fileName) {
             if (TextGroupCntr < MaxGroups)
                 GroupIndexAry[TextGroupCntr] = TotalEntryCntr;
             else
-                SimpleErrorDisplay(2, fileName);
+                NoteFault(fault, line, Say(MoreThan) + std::to_string(MaxGroups) + Say(Groups));
             state = State::InGroupName;
         } else if (c == '}' && state == State::InGroupName) {
             if (TextGroupCntr < MaxGroups)
                 GroupHeaderAry[TextGroupCntr++] = new std::string(name);
             state = State::Between;
         } else if (c == '[') {
+            // An entry inside the braces means a group that was never closed.
+            if (state == State::InGroupName)
+                missing("'}'");
             if (state != State::InEntry)
-                state = State::InEntry;
+                entryReported = false;
+            state = State::InEntry;
         } else if (c == ']') {
             if (state == State::InEntry)
                 closingBracket = true;
@@ -191,20 +270,30 @@ unsigned char Text::ParseTextFile(const std::string& fileName) {
                     closingBracket = false;
                     state = State::Between;
                 } else {
-                    failed = true;
-                    ErrorDisplay(abort, "']'", name, fileName);
+                    missing("']'");
+                    entryReported = true;
                 }
             } else if (state == State::InGroupName) {
                 name += c;
             }
+            ++line;
         } else if (state == State::InGroupName) {
             addToName(c);
         }
     }
-    // The end of the file ends an entry whose ']' has been read.
-    if (state == State::InEntry && closingBracket)
-        ++TotalEntryCntr;
+    // The end of the file ends an entry whose ']' has been read; one without it is a fault.
+    if (state == State::InEntry) {
+        if (closingBracket)
+            ++TotalEntryCntr;
+        else if (!entryReported)
+            missing("']'");
+    } else if (state == State::InGroupName) {
+        missing("'}'");
+    }
+    if (fault.count == 0 && TextGroupCntr == groupsBefore && TotalEntryCntr == entriesBefore)
+        NoteFault(fault, 0, Say(IsEmpty));
 
+    const bool failed = fault.count > 0;
     if (failed) {
         // A faulty file contributes nothing.
         for (unsigned g = groupsBefore; g < TextGroupCntr; ++g) {
@@ -316,34 +405,20 @@ void Text::FreeResources() {
     CountryCode = 1;
 }
 
-void Text::ErrorDisplay(unsigned char& abort, const std::string& missing, const std::string& group,
-                        const std::string& fileName) {
-    std::string message =
-        CountryCode == 49
-            ? "Fehlendes Zeichen " + missing + " in Textgruppe " + group + "\n\nweiterfahren?"
-            : "missing " + missing + " in text group " + group + "\n\ncontinue?";
-    MessBox box(nullptr, WB_YES_NO, Title(CountryCode, fileName), message);
-    if (box.Execute() == RET_NO)
-        abort = 1;
+std::string Text::FaultText(const FileFault& fault) {
+    std::string text = fault.line > 0 ? Say(Line) + std::to_string(fault.line) + ": " : "";
+    text += fault.reason;
+    if (fault.count > 1)
+        text += " " + Say(And) + std::to_string(fault.count - 1) +
+                Say(fault.count == 2 ? FurtherFault : FurtherFaults);
+    return text;
 }
 
-void Text::SimpleErrorDisplay(int code, const std::string& fileName) {
-    const bool german = CountryCode == 49;
-    std::string message;
-    switch (code) {
-    case 1:
-        message = german ? "Es ist nicht m\xF6glich die Textdatei zu \xF6"
-                           "ffnen"
-                         : "unable to open text file";
-        break;
-    case 2:
-        message = german ? "Mehr als " + std::to_string(MaxGroups) + " Textgruppen"
-                         : "more then " + std::to_string(MaxGroups) + " text groups";
-        break;
-    default:
-        message = german ? "Allgemeiner Fehler" : "general error";
-        break;
-    }
+void Text::ShowFault(const std::string& fileName, const FileFault& fault,
+                     const std::string& afterwards) {
+    std::string message = FaultText(fault);
+    if (!afterwards.empty())
+        message += "\n\n" + afterwards;
     MessBox box(nullptr, WB_OK, Title(CountryCode, fileName), message);
     box.Execute();
 }

@@ -33,8 +33,14 @@ public:
     static constexpr unsigned MaxGroupNameLength = 80;
     static constexpr unsigned NoGroup = 0xFFFFFFFF;
 
+    static constexpr int EnglishCountryCode = 1;
+
     // Loads base name + code + ".lng"; the code also picks the language of the load messages.
+    // A file of another language than English that is missing, empty or faulty gives way to the
+    // English file of the same base name, so that no group of the program is left without texts.
     static void LoadText(const std::string& baseName, int countryCode);
+    // A faulty file contributes nothing. Either form shows at most one message per file, naming
+    // the file, the line and the reason of its first fault.
     static void LoadText(const std::string& fileName);
     static std::string GetText(unsigned group, unsigned long index);
     static unsigned GetGroupNr(const std::string& name);
@@ -46,11 +52,22 @@ public:
     static unsigned GetGroupCount() { return TextGroupCntr; }
 
 private:
-    static unsigned char ParseTextFile(const std::string& fileName);
+    // The first fault of a file and how many it has.
+    struct FileFault {
+        unsigned long line = 0; // 0: the fault concerns the whole file
+        std::string reason;
+        unsigned count = 0;
+    };
+
+    // Parse and read pass without any message; false with the fault when the file is unusable.
+    static bool LoadFile(const std::string& fileName, FileFault& fault);
+    static unsigned char ParseTextFile(const std::string& fileName, FileFault& fault);
     static void ReadString(const std::string& fileName);
-    static void ErrorDisplay(unsigned char& abort, const std::string& missing,
-                             const std::string& group, const std::string& fileName);
-    static void SimpleErrorDisplay(int code, const std::string& fileName);
+    // Notes a fault; the message names only the first.
+    static void NoteFault(FileFault& fault, unsigned long line, const std::string& reason);
+    static std::string FaultText(const FileFault& fault);
+    static void ShowFault(const std::string& fileName, const FileFault& fault,
+                          const std::string& afterwards);
 
     static unsigned CountryCode;
     static TextAry aTextAry;

@@ -1,8 +1,6 @@
 #include "ui/NumEditor.h"
 
 #include "color/ValueText.h"
-#include "platform/Application.h"
-#include "platform/International.h"
 
 #include <charconv>
 #include <cmath>
@@ -18,11 +16,6 @@ constexpr int LabelGap = 3;
 constexpr int ShownDecimals = 3;
 // Values this close to zero step onto the ladder at its smallest used rung.
 constexpr float NearZero = 0.0001f;
-
-char DecimalSeparator() {
-    const Application* app = Application::Get();
-    return app ? app->GetAppInternational().GetNumDecimalSep() : '.';
-}
 
 // The whole text as a finite number, the locale's decimal separator read as a point.
 std::optional<float> ParseNumber(std::string text) {

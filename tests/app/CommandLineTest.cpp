@@ -46,4 +46,26 @@ TEST(CommandLine, Table) {
     }
 }
 
+TEST(CommandLine, HelpAndVersionAreAnsweredBeforeAnythingStarts) {
+    struct Request {
+        std::vector<const char*> words;
+        InformationRequest expected;
+    };
+    const std::vector<Request> cases = {
+        {{}, InformationRequest::None},
+        {{"--help"}, InformationRequest::Help},
+        {{"-S", "--version"}, InformationRequest::Version},
+        {{"--version", "--help"}, InformationRequest::Version},
+        {{"-o", "--help"}, InformationRequest::None}, // a settings file of that name
+        {{"-help"}, InformationRequest::None},
+        {{"--HELP"}, InformationRequest::None},
+    };
+    for (const Request& c : cases) {
+        std::vector<const char*> argv{"tarvolin"};
+        argv.insert(argv.end(), c.words.begin(), c.words.end());
+        EXPECT_EQ(ScanInformationRequest(static_cast<int>(argv.size()), argv.data()), c.expected)
+            << (c.words.empty() ? "" : c.words[0]);
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/LanguageSelector.h"
 #include "app/MyApp.h"
+#include "app/SettingsWriteReport.h"
 #include "platform/Config.h"
 #include "platform/Menu.h"
 #include "platform/ProgramSettings.h"
@@ -8,6 +9,7 @@
 #include "text/Text.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
@@ -21,13 +23,29 @@ class Framework : public testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(dir.File("bin"));
+        WriteFile(program, ""); // the program file itself decides the folders
         fs::copy(TARVOLIN_SOURCE_DIR "/lng", dir.File("LNG"));
         fs::remove(dir.File("LNG/CMakeLists.txt"));
         setenv("LANG", "de_DE.UTF-8", 1);
         unsetenv("LC_ALL");
         unsetenv("LC_MESSAGES");
+        setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
     }
-    void TearDown() override { app.ExitFramework(); }
+    void TearDown() override {
+        app.ExitFramework();
+        fs::permissions(dir.File("bin"), fs::perms::owner_all);
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    // As a program installed by root: neither the folder nor a file in it is the user's.
+    void MakeProgramFolderReadOnly() {
+        if (fs::exists(dir.File("bin/Tarvolin.ini")))
+            fs::permissions(dir.File("bin/Tarvolin.ini"), fs::perms::owner_read);
+        fs::permissions(dir.File("bin"), fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    void Restart(std::vector<const char*> words) {
+        app.ExitFramework();
+        Init(words);
+    }
 
     void Init(std::vector<const char*> words) {
         argv = {program.c_str()};
@@ -79,6 +97,21 @@ TEST_F(Framework, LanguageSwitchStoresTheLanguageBeforeTextsLoad) {
     EXPECT_EQ(TextSegment("SharedMenuBar")[2], "&Einstellungen");
 }
 
+TEST_F(Framework, ABrokenLanguageFileStillGivesTheMenusInEnglish) {
+    WriteFile(dir.File("LNG/TRVL49.lng"), "{MyApp}\r\n[Tarvolin]\r\n[Messprogramm\r\n");
+    Init({"-S"});
+    app.LoadTextGroup("TRVL");
+    app.BuildMenus();
+    MenuBar* bar = app.GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetItemText(100), "&File");
+    EXPECT_EQ(bar->GetPopupMenu(100)->GetItemText(2), "E&xit");
+    ASSERT_EQ(responder.Boxes().size(), 1u);
+    EXPECT_NE(responder.Boxes()[0].title.find(dir.File("LNG/TRVL49.lng")), std::string::npos);
+    EXPECT_EQ(responder.Boxes()[0].text.rfind("Zeile 3: ", 0), 0u) << responder.Boxes()[0].text;
+    app.DestroyMenus();
+}
+
 TEST_F(Framework, MenusAreBuiltFromTheTextGroups) {
     Init({"-S"});
     app.LoadTextGroup("TRVL");
@@ -96,6 +129,63 @@ TEST_F(Framework, MenusAreBuiltFromTheTextGroups) {
     EXPECT_EQ(bar->GetPopupMenu(300)->GetItemText(1), "&\xDC"
                                                       "ber Tarvolin...");
     app.DestroyMenus();
+}
+
+TEST_F(Framework, ReadOnlyProgramFolderKeepsSettingsInTheUsersFolderAcrossARestart) {
+    const std::string shipped = "[Settings]\r\nColorSystem=4\r\n";
+    WriteFile(dir.File("bin/Tarvolin.ini"), shipped);
+    MakeProgramFolderReadOnly();
+    Init({"-LNG", "49", "-S"});
+    const std::string own = dir.File("config/tarvolin/Tarvolin.ini");
+    EXPECT_EQ(app.GetSettingsFileName(), own);
+    EXPECT_EQ(KORVATApp::GetColorSystem(), 4); // the copy of the file beside the program
+    EXPECT_EQ(ReadFile(own), "[Settings]\r\nColorSystem=4\r\nlanguage=1\r\n");
+    EXPECT_EQ(ReadFile(dir.File("bin/Tarvolin.ini")), shipped);
+
+    Restart({"-S"});
+    EXPECT_EQ(KORVATApp::GetLanguageSelector()->GetCountryCode(), 49);
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+TEST_F(Framework, AFailedWriteAtStartUpIsReportedOnceTheTextsAreThere) {
+    MakeProgramFolderReadOnly();
+    WriteFile(dir.File("config"), ""); // a file where the user's configuration folder belongs
+    const std::string own = dir.File("config/tarvolin/Tarvolin.ini");
+    Init({"-S"}); // the detected language cannot be stored
+    EXPECT_EQ(app.GetSettingsFileName(), own);
+    EXPECT_TRUE(responder.Boxes().empty());
+    app.LoadTextGroup("KORVAT");
+    SettingsWriteReportTextsLoaded();
+    KORVATApp::WriteSetting("Settings", "Port", "2");
+    ASSERT_EQ(responder.Boxes().size(), 1u);
+    EXPECT_EQ(responder.Boxes()[0].kind, BoxKind::Error);
+    EXPECT_EQ(responder.Boxes()[0].style, WB_OK);
+    const std::string& text = responder.Boxes()[0].text;
+    EXPECT_EQ(text.rfind("Tarvolin kann seine Einstellungen nicht in dieser Datei speichern:\n" +
+                             own + "\n\n" + std::strerror(ENOTDIR) + "\n\n",
+                         0),
+              0u)
+        << text;
+}
+
+TEST_F(Framework, AFailedWriteLaterInTheRunIsReportedAtOnceAndOnlyOnce) {
+    MakeProgramFolderReadOnly();
+    fs::create_directories(dir.File("config/tarvolin"));
+    const std::string own = dir.File("config/tarvolin/Tarvolin.ini");
+    WriteFile(own, "[Settings]\nlanguage=0\n");
+    fs::permissions(own, fs::perms::owner_read);
+    Init({"-S"});
+    app.LoadTextGroup("KORVAT");
+    SettingsWriteReportTextsLoaded();
+    EXPECT_TRUE(responder.Boxes().empty());
+    KORVATApp::WriteSetting("Settings", "Port", "2");
+    ASSERT_EQ(responder.Boxes().size(), 1u);
+    EXPECT_NE(responder.Boxes()[0].text.find("Tarvolin cannot save its settings in this file:\n" +
+                                             own + "\n"),
+              std::string::npos);
+    KORVATApp::WriteMeanCount(3);
+    EXPECT_EQ(responder.Boxes().size(), 1u);
+    EXPECT_EQ(ReadFile(own), "[Settings]\nlanguage=0\n");
 }
 
 } // namespace

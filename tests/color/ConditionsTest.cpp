@@ -189,8 +189,9 @@ TEST_F(Conditions, KeysAndDisplayTexts) {
 
 TEST_F(Conditions, DegreeSignFollowsTheLanguage) {
     const std::string empty = dir.File("NONE");
-    WriteFile(empty + "81.lng", "");
-    WriteFile(empty + "86.lng", "");
+    // A file of one group, which only sets the language.
+    WriteFile(empty + "81.lng", "{Language}\r\n[81]\r\n");
+    WriteFile(empty + "86.lng", "{Language}\r\n[86]\r\n");
     Text::FreeResources();
     Text::LoadText(empty, 81);
     EXPECT_EQ(ObserverDisplayText(0), "2\xDF");

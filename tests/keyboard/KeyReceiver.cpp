@@ -1,9 +1,12 @@
 // A plain X client for the keyboard tests and the typing benchmark: it takes the keyboard focus
 // and appends what every key press gives, as a real application reads it, to a log file.
-//   key_receiver LOG
+//   key_receiver LOG [--times]
 // LOG.ready receives the window id once the window has the focus; LOG.caps holds 1 while Caps
-// Lock is on, else 0. Text arrives in UTF-8; Enter as a line feed, Tab as a tab, other keys
-// without text as <Name> (for example <Left>); modifier keys leave nothing.
+// Lock is on, else 0. With --times, LOG.times gets the monotonic clock in nanoseconds of every
+// key press that gave something, one a line, for latency figures. LOG.events gets "press KEYCODE
+// TIME" or "release KEYCODE TIME" for every key event, with the X server's time in ms. Text arrives in UTF-8; Enter as a
+// line feed, Tab as a tab, other keys without text as <Name> (for example <Left>); modifier keys
+// leave nothing.
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -11,6 +14,8 @@
 #include <X11/keysym.h>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -46,8 +51,9 @@ std::string TextOfKey(XIC ic, XKeyEvent& event) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: key_receiver LOG\n");
+    const bool times = argc == 3 && std::strcmp(argv[2], "--times") == 0;
+    if (argc != 2 && !times) {
+        std::fprintf(stderr, "usage: key_receiver LOG [--times]\n");
         return 2;
     }
     const std::string logPath = argv[1];
@@ -63,7 +69,8 @@ int main(int argc, char** argv) {
     int screen = DefaultScreen(display);
     Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 400, 200, 0,
                                         BlackPixel(display, screen), WhitePixel(display, screen));
-    XSelectInput(display, window, KeyPressMask | StructureNotifyMask | FocusChangeMask);
+    XSelectInput(display, window,
+                 KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask);
     XMapWindow(display, window);
     XIM im = XOpenIM(display, nullptr, nullptr, nullptr);
     XIC ic = im ? XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
@@ -74,8 +81,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     FILE* log = std::fopen(logPath.c_str(), "w");
-    if (!log)
+    FILE* events = std::fopen((logPath + ".events").c_str(), "w");
+    if (!log || !events)
         return 1;
+    FILE* timesLog = times ? std::fopen((logPath + ".times").c_str(), "w") : nullptr;
     int xkbEvent = 0;
     XkbQueryExtension(display, nullptr, &xkbEvent, nullptr, nullptr, nullptr);
     XkbStateRec state{};
@@ -97,11 +106,23 @@ int main(int argc, char** argv) {
             XRefreshKeyboardMapping(&event.xmapping);
             break;
         case KeyPress: {
+            std::fprintf(events, "press %u %lu\n", event.xkey.keycode, event.xkey.time);
+            std::fflush(events);
             std::string text = TextOfKey(ic, event.xkey);
             std::fputs(text.c_str(), log);
             std::fflush(log);
+            if (timesLog && !text.empty()) {
+                timespec now;
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::fprintf(timesLog, "%lld\n", now.tv_sec * 1000000000LL + now.tv_nsec);
+                std::fflush(timesLog);
+            }
             break;
         }
+        case KeyRelease:
+            std::fprintf(events, "release %u %lu\n", event.xkey.keycode, event.xkey.time);
+            std::fflush(events);
+            break;
         default:
             if (event.type == xkbEvent) {
                 auto* xkb = reinterpret_cast<XkbEvent*>(&event);

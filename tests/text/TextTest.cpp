@@ -2,11 +2,14 @@
 #include "platform/Responder.h"
 #include "tests/support/TestSupport.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace std::string_literals;
 
 class TextFiles : public testing::Test {
 protected:
@@ -35,7 +38,7 @@ protected:
 
 struct ParseCase {
     const char* name;
-    const char* content;
+    std::string content;
     const char* group;
     std::vector<std::string> entries;
 };
@@ -59,11 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "{G}\r\n[Value [%]]\r\n[]\r\n  [abc]  a remark\r\n[[abc]\r\nfree text\r\n",
                   "G",
                   {"Value [%]", "", "abc", "abc"}},
+        // A NUL ends a line like CR or LF, and what follows it still counts.
         ParseCase{"LoneCrLfAndNul",
-                  "{G}\r[a]\n[b]\r[c]\0"
-                  "[d]",
+                  "{G}\r[a]\n[b]\r[c]\0[d]\0\0[e]"s,
                   "G",
-                  {"a", "b", "c"}},
+                  {"a", "b", "c", "d", "e"}},
         ParseCase{"LastLineWithoutLineEnd", "{G}\r\n[a]\r\n[last]", "G", {"a", "last"}},
         ParseCase{"BlanksInName", "{ Setup }\r\n[x]\r\n", " Setup ", {"x"}},
         ParseCase{"CommentOnOwnLine", "{G}\r\n[a]\r\n// remark [no]\r\n[b]\r\n", "G", {"a", "b"}},
@@ -91,24 +94,19 @@ TEST_F(TextFiles, NameOfEightyCharactersIsAcceptedEightyOneIsReported) {
     std::string path = Load("{" + name80 + "x}\r\n[lost]\r\n");
     ASSERT_EQ(responder.Boxes().size(), 1u);
     const BoxRecord& box = responder.Boxes()[0];
-    EXPECT_EQ(box.style, WB_YES_NO);
+    EXPECT_EQ(box.style, WB_OK);
     EXPECT_EQ(box.parent, nullptr);
     EXPECT_EQ(box.title, "error in text file '" + path + "'");
-    EXPECT_EQ(box.text, "missing '}' in text group " + name80 + "\n\ncontinue?");
+    EXPECT_EQ(box.text, "line 1: missing '}' in text group " + name80);
     EXPECT_EQ(Text::GetGroupCount(), 0u); // the faulty file contributes nothing
 }
 
-TEST_F(TextFiles, EntryWithoutBracketIsReportedAtEveryLineEndUntilOneIsRead) {
+TEST_F(TextFiles, AFileWithManyFaultsGivesOneMessageNamingTheFirst) {
     Load("{G}\r\n[abc\r\n\r\nxyz\r\n[def]\r\n[ghi]\r\n");
-    ASSERT_EQ(responder.Boxes().size(), 3u);
-    EXPECT_EQ(responder.Boxes()[0].text, "missing ']' in text group G\n\ncontinue?");
+    ASSERT_EQ(responder.Boxes().size(), 1u);
+    EXPECT_EQ(responder.Boxes()[0].text,
+              "line 2: missing ']' in text group G (and 2 further faults in the file)");
     EXPECT_EQ(Text::GetGroupNr("G"), Text::NoGroup);
-}
-
-TEST_F(TextFiles, AnswerNoStopsCheckingTheFile) {
-    responder.QueueAnswer(RET_NO);
-    Load("{G}\r\n[abc\r\n\r\nxyz\r\n");
-    EXPECT_EQ(responder.Boxes().size(), 1u);
 }
 
 TEST_F(TextFiles, FaultyFileLeavesOtherFilesIntact) {
@@ -141,21 +139,84 @@ TEST_F(TextFiles, IndexPastTheGroupReadsOnIntoTheNextGroup) {
     EXPECT_EQ(Text::GetText(Text::GetGroupCount(), 0), "");
 }
 
-TEST_F(TextFiles, TwoHundredGroupsLoadTheNextOneIsReported) {
+std::string Groups(int from, int to) {
     std::string content;
-    for (int g = 0; g < 200; ++g)
+    for (int g = from; g < to; ++g)
         content += "{G" + std::to_string(g) + "}\r\n[" + std::to_string(g) + "]\r\n";
-    Load(content);
+    return content;
+}
+
+TEST_F(TextFiles, TwoHundredGroupsLoadAFileWithMoreIsReportedOnce) {
+    Load(Groups(0, 200));
     EXPECT_TRUE(responder.Boxes().empty());
     EXPECT_EQ(Text::GetGroupCount(), 200u);
 
-    Load("{G200}\r\n[extra]\r\n", "More1.lng");
+    Load("{G200}\r\n[extra]\r\n{G201}\r\n[more]\r\n", "More1.lng");
     ASSERT_EQ(responder.Boxes().size(), 1u);
-    EXPECT_EQ(responder.Boxes()[0].text, "more then 200 text groups");
+    EXPECT_EQ(responder.Boxes()[0].text,
+              "line 1: more then 200 text groups (and 1 further fault in the file)");
     EXPECT_EQ(responder.Boxes()[0].style, WB_OK);
-    // Not registered: its entry extends the last registered group, and the file still loads.
+    // The file contributes nothing: the last group keeps its own entries.
     EXPECT_EQ(Text::GetGroupNr("G200"), Text::NoGroup);
-    EXPECT_EQ(Entries("G199"), (std::vector<std::string>{"199", "extra"}));
+    EXPECT_EQ(Entries("G199"), (std::vector<std::string>{"199"}));
+}
+
+// The chosen language's file fails: its message names the file, the line and the reason, and
+// the English file of the same base name takes its place.
+TEST_F(TextFiles, AFaultyLanguageFileGivesWayToEnglish) {
+    struct Case {
+        const char* name;
+        std::string content; // "-": no file at all
+        std::string says;
+    };
+    const std::string english = dir.File("T1.lng");
+    WriteFile(english, "{Menu}\r\n[&File]\r\n");
+    for (const Case& c : {
+             Case{"missing", "-", "unable to open text file: the file does not exist"},
+             Case{"empty", "", "the text file is empty"},
+             Case{"only remarks", "// to be translated\r\n\r\n", "the text file is empty"},
+             Case{"one missing ]", "{Menu}\r\n[&Datei\r\n", "line 2: missing ']' in text group Menu"},
+             Case{"last entry without ]", "{Menu}\r\n[&Datei",
+                  "line 2: missing ']' in text group Menu"},
+             Case{"comment never closed", "{Menu}\r\n/* to do\r\n[&Datei]\r\n",
+                  "line 2: comment '/*' is never closed"},
+             Case{"group never closed", "{Menu\r\n[&Datei]\r\n",
+                  "line 2: missing '}' in text group Menu"},
+             Case{"300 groups", Groups(0, 300),
+                  "line 401: more then 200 text groups (and 99 further faults in the file)"},
+         }) {
+        Text::FreeResources();
+        responder.ClearBoxes();
+        const std::string chosen = dir.File("T44.lng");
+        std::filesystem::remove(chosen);
+        if (c.content != "-")
+            WriteFile(chosen, c.content);
+        Text::LoadText(dir.File("T"), 44);
+        ASSERT_EQ(responder.Boxes().size(), 1u) << c.name;
+        EXPECT_EQ(responder.Boxes()[0].title, "error in text file '" + chosen + "'") << c.name;
+        EXPECT_EQ(responder.Boxes()[0].text,
+                  c.says + "\n\nThe English texts of '" + english + "' are used instead.")
+            << c.name;
+        EXPECT_EQ(TextSegment("Menu")[0], "&File") << c.name;
+        EXPECT_EQ(Text::GetGroupCount(), 1u) << c.name;
+        EXPECT_EQ(Text::GetCountryCode(), 44u) << c.name;
+    }
+}
+
+TEST_F(TextFiles, WhenEnglishFailsTooOneMessageSaysBoth) {
+    WriteFile(dir.File("T1.lng"), "{Menu}\r\n[&File\r\n");
+    Text::LoadText(dir.File("T"), 44);
+    ASSERT_EQ(responder.Boxes().size(), 1u);
+    EXPECT_EQ(responder.Boxes()[0].text,
+              "unable to open text file: the file does not exist\n\nThe English file '" +
+                  dir.File("T1.lng") +
+                  "' cannot be used either: line 2: missing ']' in text group Menu");
+    EXPECT_EQ(Text::GetGroupCount(), 0u);
+
+    responder.ClearBoxes();
+    Text::LoadText(dir.File("T"), 1);
+    ASSERT_EQ(responder.Boxes().size(), 1u) << "English has nothing to fall back to";
+    EXPECT_EQ(responder.Boxes()[0].text, "line 2: missing ']' in text group Menu");
 }
 
 TEST_F(TextFiles, MessagesAreGermanOnlyForCode49) {
@@ -164,19 +225,34 @@ TEST_F(TextFiles, MessagesAreGermanOnlyForCode49) {
         const char* titleStart;
         const char* text;
     };
-    for (const Case& c : {Case{49, "Fehler in Textdatei '",
-                               "Es ist nicht m\xF6glich die Textdatei zu \xF6"
-                               "ffnen"},
-                          Case{1, "error in text file '", "unable to open text file"},
-                          Case{41, "error in text file '", "unable to open text file"},
-                          Case{44, "error in text file '", "unable to open text file"}}) {
+    for (const Case& c :
+         {Case{49, "Fehler in Textdatei '",
+               "Es ist nicht m\xF6glich die Textdatei zu \xF6"
+               "ffnen: die Datei existiert nicht\n\nEs gelten die englischen Texte aus '"},
+          Case{1, "error in text file '", "unable to open text file: the file does not exist"},
+          Case{41, "error in text file '",
+               "unable to open text file: the file does not exist\n\nThe English texts of '"},
+          Case{44, "error in text file '",
+               "unable to open text file: the file does not exist\n\nThe English texts of '"}}) {
+        Text::FreeResources();
         responder.ClearBoxes();
+        std::filesystem::remove(dir.File("Missing1.lng"));
+        if (c.code != 1)
+            WriteFile(dir.File("Missing1.lng"), "{G}\r\n[g]\r\n");
         Text::LoadText(dir.File("Missing"), c.code);
         ASSERT_EQ(responder.Boxes().size(), 1u) << c.code;
         EXPECT_EQ(responder.Boxes()[0].title,
                   c.titleStart + dir.File("Missing") + std::to_string(c.code) + ".lng'");
-        EXPECT_EQ(responder.Boxes()[0].text, c.text);
+        EXPECT_EQ(responder.Boxes()[0].text.rfind(c.text, 0), 0u) << responder.Boxes()[0].text;
     }
+    Text::FreeResources();
+    responder.ClearBoxes();
+    WriteFile(dir.File("D49.lng"), "{G}\r\n[a\r\n");
+    Text::LoadText(dir.File("D"), 49);
+    ASSERT_EQ(responder.Boxes().size(), 1u);
+    EXPECT_EQ(responder.Boxes()[0].text.rfind("Zeile 2: Fehlendes Zeichen ']' in Textgruppe G", 0),
+              0u)
+        << responder.Boxes()[0].text;
 }
 
 TEST_F(TextFiles, ExtensionCaseDoesNotMatter) {

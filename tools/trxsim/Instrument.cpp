@@ -78,10 +78,31 @@ unsigned long RateOfCode(int code) {
     }
 }
 
+// What a noise fault streams without end.
+std::string NoiseOf(Fault::Kind kind) {
+    if (kind == Fault::Noise)
+        return std::string(16, 'x');
+    if (kind == Fault::XonXoff)
+        return "\x11\x13\x11\x13\x11\x13\x11\x13\x11\x13\x11\x13\x11\x13\x11\x13";
+    return {};
+}
+
 } // namespace
 
+std::string Instrument::Printout(const std::string& line) {
+    for (Fault& fault : settings.faults) {
+        if (fault.remaining == 0 || !fault.command.empty() || NoiseOf(fault.kind).empty())
+            continue;
+        if (fault.remaining > 0)
+            --fault.remaining;
+        noise = NoiseOf(fault.kind);
+        return {};
+    }
+    return line;
+}
+
 std::string Instrument::Answer(const std::string& command) {
-    noisy = false;
+    noise.clear();
     bool hasErrorWord = false;
     std::string reply = Reply(command, hasErrorWord);
     if (reply.empty())
@@ -123,7 +144,7 @@ std::string Instrument::Reply(const std::string& command, bool& hasErrorWord) {
         f.Byte(0x0E).Byte(arg(1));
         for (int i = 0; i < 4; ++i)
             f.Float(SimValues::Density(arg(1), i));
-        return done(f.Byte(0).Byte(0));
+        return done(f.Byte(settings.densityChannel).Byte(0));
     case 0x05:
         f.Byte(0x10).Byte(arg(1)).Byte(arg(2));
         for (int i = 0; i < 36; ++i)
@@ -138,7 +159,13 @@ std::string Instrument::Reply(const std::string& command, bool& hasErrorWord) {
         f.Byte(0x51).Byte(arg(1)).Byte(arg(2)).Float(SimValues::Index(arg(1), arg(2)));
         return done(f.Byte(0));
     case 0x58:
-        f.Byte(0x59).Byte(0).Byte(arg(2)).Byte(arg(3)).Word(0x1234).Float(2.5f).Byte(7);
+        f.Byte(0x59)
+            .Byte(0)
+            .Byte(settings.sequenceResult >= 0 ? settings.sequenceResult : arg(2))
+            .Byte(arg(3))
+            .Word(settings.sequenceCount)
+            .Float(settings.sequenceValue)
+            .Byte(7);
         return done(f);
     case 0x00:
         f.Byte(0x0B);
@@ -217,8 +244,12 @@ std::string Instrument::Spoil(const std::string& code, std::string reply, bool h
         case Fault::Silence:
             return {};
         case Fault::Noise:
-            noisy = true;
+        case Fault::XonXoff:
+            noise = NoiseOf(fault.kind);
             return {};
+        case Fault::Unplug:
+            unplugged = true;
+            return std::string(":").append(reply, 0, reply.size() / 2);
         case Fault::Garbage:
             return "\x01\x7Fzz::Q9\r\n";
         case Fault::Cut:

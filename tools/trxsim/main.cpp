@@ -49,24 +49,37 @@ const char usage[] =
     "  --measure-every MS  store another measurement every MS milliseconds; SIGUSR1 stores\n"
     "                      one at once\n"
     "  --conditions a,b,c,d,e   density standard, white base, illuminant, observer, filter\n"
+    "  --channel K         filter index (0 B, 1 C, 2 M, 3 Y) of density replies (default 0)\n"
+    "  --sequence R,N,V    densitometer function result: result code R, count N, value V\n"
+    "                      (default: the request's first argument, 4660, 2.5)\n"
     "  --extended a,b,c,d,e,f   extended information A, F0..F3, C\n"
     "  --fault KIND[@CC][*N]    spoil the replies to command code CC (hex; all without it),\n"
     "                      N times (always without it). KIND: silence garbage cut lowercase\n"
     "                      (of the hex letters there are) notice errorword long\n"
-    "                      noise (endless, until the next command)\n"
+    "                      noise xonxoff (endless, until the next command; without @CC also\n"
+    "                      instead of printout lines) unplug (half the reply, then the\n"
+    "                      terminal closes and trxsim ends)\n"
     "  --printout L1|L2|...  send these lines in turn instead of answering commands\n"
     "  --interval MS       time between printout lines (default 500)\n"
     "  --pace              send and take bytes at the time they need at the line's rate\n"
-    "  --log FILE          append \"rate preamble-bytes command\" for every command line\n";
+    "  --trickle SECONDS[@CC]  send the replies to command code CC (all without it, and\n"
+    "                      the printout lines) one byte every SECONDS\n"
+    "  --log FILE          append \"rate preamble-bytes command\" for every command line\n"
+    "  --timing FILE       append \"in T BYTES COMMAND\" for every command line and\n"
+    "                      \"out T0 T1 BYTES COMMAND [new]\" for every reply (monotonic clock in\n"
+    "                      ns, bytes on the wire; \"new\" marks a poll reporting a measurement)\n";
 
 struct Options {
     InstrumentSettings instrument;
     std::string link;
     std::string log;
+    std::string timing;
     std::vector<std::string> printout;
     long intervalMs = 500;
     long measureEveryMs = 0;
     bool pace = false;
+    long long trickleNs = 0;
+    std::string trickleCommand; // empty: every reply
 };
 
 bool ParseList(const char* text, int* values, int count) {
@@ -88,7 +101,8 @@ bool ParseFault(const std::string& text, Fault& fault) {
     } kinds[] = {{"silence", Fault::Silence}, {"garbage", Fault::Garbage},
                  {"cut", Fault::Cut},         {"lowercase", Fault::LowerCase},
                  {"notice", Fault::Notice},   {"errorword", Fault::ErrorWord},
-                 {"long", Fault::Long},       {"noise", Fault::Noise}};
+                 {"long", Fault::Long},       {"noise", Fault::Noise},
+                 {"xonxoff", Fault::XonXoff}, {"unplug", Fault::Unplug}};
     bool known = false;
     for (const auto& k : kinds)
         if (kind == k.name) {
@@ -124,6 +138,21 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.link = v;
         } else if (arg == "--log") {
             options.log = v;
+        } else if (arg == "--timing") {
+            options.timing = v;
+        } else if (arg == "--channel") {
+            s.densityChannel = std::atoi(v);
+        } else if (arg == "--sequence") {
+            char* end;
+            s.sequenceResult = static_cast<int>(std::strtol(v, &end, 0));
+            if (end == v || *end != ',')
+                return false;
+            s.sequenceCount = static_cast<int>(std::strtol(end + 1, &end, 0));
+            if (*end != ',')
+                return false;
+            s.sequenceValue = std::strtof(end + 1, &end);
+            if (*end != '\0')
+                return false;
         } else if (arg == "--name") {
             s.identity.name = v;
         } else if (arg == "--version") {
@@ -162,6 +191,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.measureEveryMs = std::atol(v);
         } else if (arg == "--interval") {
             options.intervalMs = std::atol(v);
+        } else if (arg == "--trickle") {
+            options.trickleNs = static_cast<long long>(std::strtod(v, nullptr) * 1e9);
+            if (const char* at = std::strchr(v, '@'))
+                options.trickleCommand = std::string(at + 1).substr(0, 2);
         } else {
             return false;
         }
@@ -210,36 +243,45 @@ public:
         : options(std::move(options)), instrument(this->options.instrument), master(master) {
         if (!this->options.log.empty())
             log = std::fopen(this->options.log.c_str(), "a");
+        if (!this->options.timing.empty())
+            timing = std::fopen(this->options.timing.c_str(), "a");
     }
     ~Simulator() {
         if (log)
             std::fclose(log);
+        if (timing)
+            std::fclose(timing);
     }
 
     void Run() {
         long long nextPrintout = Now() + options.intervalMs * 1000000LL;
         long long nextMeasurement = Now() + options.measureEveryMs * 1000000LL;
-        while (!stopRequested) {
+        while (!stopRequested && !instrument.Unplugged()) {
             for (int n = measurementsRequested.exchange(0); n > 0; --n)
                 instrument.AddMeasurement();
             if (options.measureEveryMs > 0 && Now() >= nextMeasurement) {
                 instrument.AddMeasurement();
                 nextMeasurement += options.measureEveryMs * 1000000LL;
             }
-            int timeout = instrument.Noisy() ? 1 : 100;
+            int timeout = 100;
             if (!options.printout.empty())
                 timeout = static_cast<int>(std::max(0LL, (nextPrintout - Now()) / 1000000LL));
+            if (instrument.Noisy())
+                timeout = 1;
             pollfd p{master, POLLIN, 0};
             int n = poll(&p, 1, timeout);
             if (n > 0 && (p.revents & POLLIN))
                 Receive();
             else if (instrument.Noisy())
-                WriteAll("xxxxxxxxxxxxxxxx", 16);
+                WriteAll(instrument.NoiseBytes().data(), instrument.NoiseBytes().size());
             if (!options.printout.empty() && Now() >= nextPrintout) {
                 SendPrintoutLine();
                 nextPrintout += options.intervalMs * 1000000LL;
             }
         }
+        // The half reply reaches the program before the terminal goes.
+        if (instrument.Unplugged())
+            SleepUntil(Now() + 100000000LL);
     }
 
 private:
@@ -252,8 +294,10 @@ private:
         // A pseudo-terminal passes bytes at once; with pacing they count as arriving one
         // character time after the other.
         receivedUntil = std::max(receivedUntil, Now()) + n * line.byteNs;
-        for (ssize_t i = 0; i < n; ++i)
+        for (ssize_t i = 0; i < n; ++i) {
+            ++lineBytes;
             Take(buffer[i]);
+        }
     }
 
     void Take(unsigned char c) {
@@ -267,6 +311,7 @@ private:
                 Execute();
             inCommand = false;
             preamble = 0;
+            lineBytes = 0;
         } else if (inCommand) {
             command += static_cast<char>(c);
         }
@@ -278,24 +323,50 @@ private:
             std::fprintf(log, "%lu %d ;%s\n", line.rate, preamble, command.c_str());
             std::fflush(log);
         }
+        // The line end that follows a CR is counted with the next line: both are on the wire.
+        if (timing)
+            std::fprintf(timing, "in %lld %d %s\n", receivedUntil, lineBytes, command.c_str());
         if (!options.printout.empty())
             return;
         if (line.rate != instrument.Rate() || !line.eightNone)
             return; // noise on the instrument's side of the line
-        Send(instrument.Answer(command), line);
+        const std::string reply = instrument.Answer(command);
+        const long long start = std::max(receivedUntil, Now());
+        Send(reply, line, command.substr(0, 2));
+        if (timing && !reply.empty()) {
+            const bool newMeasurement =
+                command.compare(0, 2, "07") == 0 && reply.compare(0, 5, ":1201") == 0;
+            std::fprintf(timing, "out %lld %lld %zu %s%s\n", start, Now(), reply.size(),
+                         command.c_str(), newMeasurement ? " new" : "");
+            std::fflush(timing);
+        }
     }
 
     void SendPrintoutLine() {
         LineState line = ReadLineState(master);
         if (line.rate != instrument.Rate())
             return;
-        Send(options.printout[printoutIndex] + "\r\n", line);
+        if (!instrument.Noisy())
+            Send(instrument.Printout(options.printout[printoutIndex] + "\r\n"), line, {});
         printoutIndex = (printoutIndex + 1) % options.printout.size();
     }
 
-    void Send(const std::string& bytes, const LineState& line) {
+    // code: the command code of the reply, empty for a printout line.
+    void Send(const std::string& bytes, const LineState& line, const std::string& code) {
         if (bytes.empty())
             return;
+        if (options.trickleNs > 0 &&
+            (options.trickleCommand.empty() || options.trickleCommand == code)) {
+            long long when = Now();
+            for (std::size_t i = 0; i < bytes.size() && !stopRequested; ++i) {
+                if (i > 0) {
+                    when += options.trickleNs;
+                    SleepUntil(when);
+                }
+                WriteAll(&bytes[i], 1);
+            }
+            return;
+        }
         if (!options.pace) {
             WriteAll(bytes.data(), bytes.size());
             return;
@@ -322,6 +393,8 @@ private:
     Instrument instrument;
     int master;
     std::FILE* log = nullptr;
+    std::FILE* timing = nullptr;
+    int lineBytes = 0; // bytes received since the last line end
     std::string command;
     bool inCommand = false;
     int preamble = 0;

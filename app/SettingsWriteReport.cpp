@@ -1,0 +1,66 @@
+#include "app/SettingsWriteReport.h"
+
+#include "app/Boxes.h"
+#include "platform/CodePage.h"
+#include "platform/Config.h"
+#include "platform/MessageParent.h"
+#include "text/Text.h"
+
+#include <optional>
+
+namespace {
+
+struct Failure {
+    std::string path;
+    std::string reason;
+};
+
+bool textsLoaded = false;
+bool reported = false;
+std::optional<Failure> waiting;
+
+void Show(const Failure& failure) {
+    reported = true;
+    MyErrorBox box(GetMessageParent(), WB_OK,
+                   SettingsWriteFailureText(failure.path, failure.reason));
+    box.Execute();
+}
+
+void OnFailure(const std::string& path, const std::string& reason) {
+    if (reported || waiting)
+        return;
+    if (textsLoaded)
+        Show({path, reason});
+    else
+        waiting = Failure{path, reason};
+}
+
+} // namespace
+
+std::string SettingsWriteFailureText(const std::string& path, const std::string& reason) {
+    TextSegment texts("KORVATApp");
+    // Paths and system messages are UTF-8; the box shows texts of the language's code page.
+    return texts[0] + "\n" + Utf8ToCodePage(path) + "\n\n" + Utf8ToCodePage(reason) + "\n\n" +
+           texts[1];
+}
+
+void StartSettingsWriteReport() {
+    textsLoaded = false;
+    reported = false;
+    waiting.reset();
+    SetConfigWriteFailureHandler(OnFailure);
+}
+
+void SettingsWriteReportTextsLoaded() {
+    textsLoaded = true;
+    if (waiting) {
+        const Failure failure = *waiting;
+        waiting.reset();
+        Show(failure);
+    }
+}
+
+void StopSettingsWriteReport() {
+    SetConfigWriteFailureHandler(nullptr);
+    waiting.reset();
+}

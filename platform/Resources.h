@@ -1,0 +1,8 @@
+#pragma once
+// The folder that holds the program's resource files (its bitmaps).
+
+#include <string>
+
+void SetResourceFolder(const std::string& folder);
+// The folder set last; the running program's own folder before that.
+std::string GetResourceFolder();

@@ -1,0 +1,101 @@
+#include "platform/VirtualDevice.h"
+
+#include "platform/Misc.h"
+#include "platform/QtText.h"
+#include "platform/Window.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
+namespace {
+QColor ToQColor(Color color) {
+    return QColor(color.red, color.green, color.blue);
+}
+} // namespace
+
+VirtualDevice::VirtualDevice(int width, int height, Color fill)
+    : image(std::make_unique<QImage>(std::max(width, 0), std::max(height, 0),
+                                     QImage::Format_RGB32)),
+      font(std::make_unique<QFont>()) {
+    image->fill(ToQColor(fill));
+}
+
+VirtualDevice::VirtualDevice(const Bitmap& bitmap)
+    : image(std::make_unique<QImage>(bitmap.Pixmap().toImage().convertToFormat(
+          QImage::Format_RGB32))),
+      font(std::make_unique<QFont>()) {
+    image->setDevicePixelRatio(1.0);
+}
+
+VirtualDevice::~VirtualDevice() = default;
+
+int VirtualDevice::GetWidth() const {
+    return image->width();
+}
+int VirtualDevice::GetHeight() const {
+    return image->height();
+}
+
+Color VirtualDevice::GetPixel(int x, int y) const {
+    if (!image->valid(x, y))
+        return {};
+    QRgb rgb = image->pixel(x, y);
+    return {static_cast<unsigned char>(qRed(rgb)), static_cast<unsigned char>(qGreen(rgb)),
+            static_cast<unsigned char>(qBlue(rgb))};
+}
+
+void VirtualDevice::DrawPixel(int x, int y, Color color) {
+    if (image->valid(x, y))
+        image->setPixel(x, y, qRgb(color.red, color.green, color.blue));
+}
+
+void VirtualDevice::DrawBitmap(int x, int y, const Bitmap& bitmap) {
+    if (bitmap.IsEmpty() || image->isNull())
+        return;
+    QPainter painter(image.get());
+    painter.drawPixmap(x, y, bitmap.Pixmap());
+}
+
+void VirtualDevice::UseFontOf(const Window& window) {
+    if (QWidget* widget = window.Widget()) {
+        *font = widget->font();
+        QColor c = widget->palette().color(widget->foregroundRole());
+        textColor = {static_cast<unsigned char>(c.red()), static_cast<unsigned char>(c.green()),
+                     static_cast<unsigned char>(c.blue())};
+    }
+}
+
+int VirtualDevice::GetTextWidth(const std::string& text) const {
+    return QFontMetrics(*font).horizontalAdvance(ToQString(text));
+}
+
+int VirtualDevice::GetTextHeight() const {
+    return QFontMetrics(*font).height();
+}
+
+void VirtualDevice::DrawText(int x, int y, const std::string& text) {
+    if (text.empty() || image->isNull())
+        return;
+    QPainter painter(image.get());
+    painter.setFont(*font);
+    painter.setPen(ToQColor(textColor));
+    painter.drawText(x, y + QFontMetrics(*font).ascent(), ToQString(text));
+}
+
+void VirtualDevice::DrawUnderline(int x, int y, int width) {
+    if (width <= 0 || image->isNull())
+        return;
+    const QFontMetrics metrics(*font);
+    const int thickness = std::max(1, metrics.lineWidth());
+    const int top = y + metrics.ascent() + metrics.underlinePos();
+    QPainter painter(image.get());
+    painter.fillRect(x, top, width, thickness, ToQColor(textColor));
+}
+
+Bitmap VirtualDevice::GetBitmap() const {
+    return Bitmap(QPixmap::fromImage(*image));
+}

@@ -1,0 +1,98 @@
+# Sourced by the end-to-end scripts: a private Xvfb, and starting, checking and quitting the
+# program there. The sourcing script may set TMP (removed at exit) and APP (killed at exit).
+# Every wait is bounded generously: a loaded machine makes the scripts slower, not red.
+set -euo pipefail
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+APP=""
+XVFB=""
+TMP=${TMP:-$(mktemp -d)}
+chmod 755 "$TMP"
+cleanup() {
+    [ -n "$APP" ] && kill "$APP" 2>/dev/null
+    [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
+    rm -rf "$TMP"
+}
+trap cleanup EXIT
+
+# A display of its own: Xvfb takes the lock of a display number atomically and tells on the
+# descriptor when it is ready; one that lost the number to a parallel test ends, and the next
+# number is tried.
+start_xvfb() {
+    local n ready="$TMP/.xvfb-ready"
+    for n in $(seq 140 240); do
+        [ -e /tmp/.X$n-lock ] && continue
+        : >"$ready"
+        Xvfb ":$n" -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$ready" \
+            >/dev/null 2>&1 &
+        XVFB=$!
+        for _ in $(seq 600); do
+            [ -s "$ready" ] && break
+            kill -0 "$XVFB" 2>/dev/null || break
+            sleep 0.05
+        done
+        if [ -s "$ready" ]; then
+            export DISPLAY=":$n"
+            return 0
+        fi
+        kill "$XVFB" 2>/dev/null || true
+        XVFB=""
+    done
+    fail "Xvfb did not start"
+}
+
+# Settings whose instrument is the USB one, unplugged: start-up then connects nothing and shows
+# nothing, whatever serial ports this machine has (a search over silent ones takes half a minute).
+settings_without_instrument() {
+    printf '[Settings]\nDeviceClass=5\n' >"$1"
+    export TARVOLIN_ORB_ATTACHED=0
+}
+
+# The main window of the program started as $APP; fails when it does not come, or when a box
+# (an error about missing files, for example) stands in its way.
+main_window() {
+    local win
+    win=$(timeout 60 xdotool search --sync --name '^Korvatek Tarvolin V2\.5$' | head -1) ||
+        fail "no main window titled 'Korvatek Tarvolin V2.5' ($*)"
+    echo "$win"
+}
+
+visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+
+# Opens a menu through the mnemonic of its title and waits until one more window shows than
+# the given count.
+open_menu() {
+    local key=$1 base=$2
+    xdotool key "$key"
+    for _ in $(seq 150); do
+        [ "$(visible_windows)" -gt "$base" ] && return 0
+        sleep 0.1
+    done
+    fail "menu $key did not open ($3)"
+}
+
+# Opens each of the three menus through the mnemonic of its title, which only a loaded text has.
+check_menus() {
+    local win=$1 base
+    xdotool windowfocus --sync "$win"
+    base=$(visible_windows)
+    for key in alt+f alt+s alt+h; do
+        open_menu "$key" "$base" "$2"
+        xdotool key Escape
+        for _ in $(seq 150); do [ "$(visible_windows)" -le "$base" ] && break; sleep 0.1; done
+    done
+}
+
+# Quits through the first item of the file menu and checks the exit status.
+quit_program() {
+    local win=$1 status=0
+    xdotool windowfocus --sync "$win"
+    open_menu alt+f "$(visible_windows)" "$2"
+    xdotool key Return
+    for _ in $(seq 300); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$APP" 2>/dev/null && fail "program still running after the quit item ($2)"
+    wait "$APP" || status=$?
+    APP=""
+    [ $status -eq 0 ] || fail "exit status $status ($2)"
+}

@@ -1,0 +1,88 @@
+#include "platform/VirtualDevice.h"
+#include "ui/KVBitmapButtonImages.h"
+
+#include <gtest/gtest.h>
+
+void PrintTo(const Color& c, std::ostream* out) {
+    *out << "rgb(" << int(c.red) << "," << int(c.green) << "," << int(c.blue) << ")";
+}
+
+namespace {
+
+constexpr Color Back{200, 10, 10};
+constexpr Color Blue{0, 0, 255};
+constexpr Color White{255, 255, 255};
+
+// A 5 x 4 picture on Back: a blue and a white pixel per row, the rest background.
+Bitmap SmallPicture() {
+    VirtualDevice device(5, 4, Back);
+    for (int y = 0; y < 4; ++y) {
+        device.DrawPixel(1, y, Blue);
+        device.DrawPixel(2 + y % 3, y, White);
+    }
+    return device.GetBitmap();
+}
+
+TEST(ButtonImages, DisabledLookGreysTheDrawingAndPutsBackgroundOnOddCells) {
+    const Bitmap source = SmallPicture();
+    VirtualDevice before(source);
+    VirtualDevice after(DeriveDisabledImage(source));
+    ASSERT_EQ(after.GetWidth(), 5);
+    ASSERT_EQ(after.GetHeight(), 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const Color was = before.GetPixel(x, y);
+            Color expected = was;
+            if (x % 2 == 1 && y % 2 == 1)
+                expected = Back;
+            else if (was == Blue)
+                expected = {85, 85, 85};
+            else if (was == White)
+                expected = {255, 255, 255};
+            EXPECT_EQ(after.GetPixel(x, y), expected) << "pixel " << x << "," << y;
+        }
+    // A background pixel stays background whatever its cell.
+    EXPECT_EQ(after.GetPixel(0, 0), Back);
+    EXPECT_EQ(after.GetPixel(4, 0), Back);
+}
+
+TEST(ButtonImages, DisabledLookOfAOneColourImageIsAGridOnGrey) {
+    VirtualDevice device(6, 6, Back);
+    for (int y = 1; y < 6; ++y)
+        for (int x = 1; x < 6; ++x)
+            device.DrawPixel(x, y, {30, 60, 90});
+    VirtualDevice after(DeriveDisabledImage(device.GetBitmap()));
+    for (int y = 1; y < 6; ++y)
+        for (int x = 1; x < 6; ++x)
+            EXPECT_EQ(after.GetPixel(x, y), ((x % 2 && y % 2) ? Back : Color{60, 60, 60}))
+                << x << "," << y;
+}
+
+TEST(ButtonImages, MakeTransparentReplacesOnlyTheTopLeftColour) {
+    VirtualDevice after(MakeTransparent(SmallPicture(), {1, 2, 3}));
+    VirtualDevice before(SmallPicture());
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const Color was = before.GetPixel(x, y);
+            EXPECT_EQ(after.GetPixel(x, y), (was == Back ? Color{1, 2, 3} : was));
+        }
+}
+
+TEST(ButtonImages, ResourcesNameTheirFilesAndAnUnknownNumberLoadsNothing) {
+    EXPECT_EQ(ImageResourceFile(ImageResource::ConnectedDevice), "trxok.bmp");
+    EXPECT_EQ(ImageResourceFile(ImageResource::DisconnectedDevice), "trxerr.bmp");
+    EXPECT_EQ(ImageResourceFile(5415), "ICOSETUP.BMP");
+    EXPECT_EQ(ImageResourceFile(5501), "");
+    EXPECT_TRUE(LoadImage(5501, Back).IsEmpty());
+}
+
+TEST(ButtonImages, AMissingFileGivesAnEmptyPictureAndSaysSoOnStandardError) {
+    testing::internal::CaptureStderr();
+    const Bitmap missing = LoadImageFile("no-such-picture.bmp");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(missing.IsEmpty());
+    EXPECT_NE(said.find("no-such-picture.bmp"), std::string::npos) << said;
+    EXPECT_NE(said.find("no such file"), std::string::npos) << said;
+}
+
+} // namespace

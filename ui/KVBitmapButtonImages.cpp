@@ -1,0 +1,94 @@
+#include "ui/KVBitmapButtonImages.h"
+
+#include "platform/Resources.h"
+#include "platform/VirtualDevice.h"
+
+#include <cstdio>
+
+namespace {
+
+struct ImageFile {
+    unsigned short id;
+    const char* file;
+};
+
+constexpr ImageFile ImageFiles[] = {
+    {ImageResource::ConnectedDevice, "trxok.bmp"},
+    {ImageResource::DisconnectedDevice, "trxerr.bmp"},
+    {ImageResource::Calibration, "trxcal.bmp"},
+    {ImageResource::GuidedSetup, "tarvolin.bmp"},
+    {5400, "icoabort.bmp"},
+    {5401, "icodel.bmp"},
+    {5402, "icoedit.bmp"},
+    {5404, "icoexprt.bmp"},
+    {5405, "icoimprt.bmp"},
+    {5406, "icoinfo.bmp"},
+    {5407, "icomess.bmp"},
+    {5408, "iconeu.bmp"},
+    {5409, "icook.bmp"},
+    {5410, "icoopen.bmp"},
+    {5411, "icoprint.bmp"},
+    {5412, "icosearc.bmp"},
+    {5415, "ICOSETUP.BMP"},
+    {5416, "icoclose.bmp"},
+    {5417, "icocnet.bmp"},
+    {5419, "icoslall.bmp"},
+    {5421, "iconext.bmp"},
+    {5422, "icorech.bmp"},
+};
+
+} // namespace
+
+std::string ImageResourceFile(unsigned short resourceId) {
+    for (const ImageFile& entry : ImageFiles)
+        if (entry.id == resourceId)
+            return entry.file;
+    return {};
+}
+
+Bitmap MakeTransparent(const Bitmap& image, Color brush) {
+    if (image.IsEmpty())
+        return image;
+    VirtualDevice device(image);
+    const Color background = device.GetPixel(0, 0);
+    for (int y = 0; y < device.GetHeight(); ++y)
+        for (int x = 0; x < device.GetWidth(); ++x)
+            if (device.GetPixel(x, y) == background)
+                device.DrawPixel(x, y, brush);
+    return device.GetBitmap();
+}
+
+Bitmap DeriveDisabledImage(const Bitmap& image) {
+    if (image.IsEmpty())
+        return image;
+    VirtualDevice device(image);
+    const Color background = device.GetPixel(0, 0);
+    for (int y = 0; y < device.GetHeight(); ++y)
+        for (int x = 0; x < device.GetWidth(); ++x) {
+            const Color pixel = device.GetPixel(x, y);
+            if (x % 2 == 1 && y % 2 == 1) {
+                device.DrawPixel(x, y, background);
+            } else if (pixel != background) {
+                const auto level =
+                    static_cast<unsigned char>((pixel.red + pixel.green + pixel.blue) / 3);
+                device.DrawPixel(x, y, {level, level, level});
+            }
+        }
+    return device.GetBitmap();
+}
+
+Bitmap LoadImageFile(const std::string& fileName) {
+    const std::string path = GetResourceFolder() + "/" + fileName;
+    std::string reason;
+    Bitmap image = Bitmap::Load(path, reason);
+    if (image.IsEmpty())
+        std::fprintf(stderr, "Picture %s not loaded: %s\n", path.c_str(), reason.c_str());
+    return image;
+}
+
+Bitmap LoadImage(unsigned short resourceId, Color brush) {
+    const std::string file = ImageResourceFile(resourceId);
+    if (file.empty())
+        return Bitmap();
+    return MakeTransparent(LoadImageFile(file), brush);
+}
