@@ -11,6 +11,8 @@
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
 #include "text/Text.h"
+#include "ui/KVBitmapButtonBar.h"
+#include "ui/KVBitmapButtonImages.h"
 
 namespace {
 
@@ -38,8 +40,10 @@ void DestroyLibrary(TRXLib* library) {
 } // namespace
 
 MyWorkWindow::MyWorkWindow()
-    : statusBar(std::make_unique<StatusBar>(this)), itemSeparator("ItemSeparator", true),
-      functionSeparator("FunctionSeparator", true), blockSeparator("BlockSeparator", true) {
+    : statusBar(std::make_unique<StatusBar>(this)),
+      buttonBar(std::make_unique<KVBitmapButtonBar>(this, Point(10, 10), Size(90, 90), true)),
+      itemSeparator("ItemSeparator", true), functionSeparator("FunctionSeparator", true),
+      blockSeparator("BlockSeparator", true) {
     measurementTimer.ChangeTimeout(1000);
     SetOutputSizePixel(OutputWidth, OutputHeight);
 
@@ -98,54 +102,57 @@ void MyWorkWindow::CreateButtons() {
     Application* app = Application::Get();
     struct ButtonRow {
         unsigned long kind;
-        const char* image;
+        unsigned short image;
         unsigned long tooltip;
         unsigned long event;
     };
     const ButtonRow rows[] = {
-        {GuidedSetupButton, "tarvolin.bmp", WorkWindowTexts::GuidedSetupTip,
+        {GuidedSetupButton, ImageResource::GuidedSetup, WorkWindowTexts::GuidedSetupTip,
          UserEvents::GuidedSetup},
-        {ConnectButton, "trxerr.bmp", WorkWindowTexts::ConnectTip, UserEvents::ConnectOrDisconnect},
-        {CalibrateButton, "trxcal.bmp", WorkWindowTexts::CalibrateTip, UserEvents::Calibration},
+        {ConnectButton, ImageResource::DisconnectedDevice, WorkWindowTexts::ConnectTip,
+         UserEvents::ConnectOrDisconnect},
+        {CalibrateButton, ImageResource::Calibration, WorkWindowTexts::CalibrateTip,
+         UserEvents::Calibration},
     };
-    int x = 10;
     for (const ButtonRow& row : rows) {
         const unsigned long event = row.event;
-        auto button = std::make_unique<BitmapButton>(this);
-        button->SetPosSizePixel(x, 10, 90, 90);
-        x += 90;
-        button->SetClickHdl([app, event] {
-            app->PostUserEvent(event);
-            app->Wait(true);
-        });
-        button->SetText(texts[row.tooltip]);
-        button->Show();
-        buttons[row.kind] = std::move(button);
+        KVBitmapButton* button = buttonBar->AddButton(
+            [app, event] {
+                app->PostUserEvent(event);
+                app->Wait(true);
+            },
+            LoadImage(row.image, GetBackgroundColor()), row.kind);
+        button->SetBalloonText(texts[row.tooltip]);
     }
+}
+
+KVBitmapButton* MyWorkWindow::FindButton(unsigned long kind) const {
+    return buttonBar->FindButton(kind);
 }
 
 void MyWorkWindow::EnableButton(unsigned long kind, bool enable) {
-    if (BitmapButton* button = FindButton(kind))
-        button->Enable(enable);
-}
-
-BitmapButton* MyWorkWindow::FindButton(unsigned long kind) const {
-    auto it = buttons.find(kind);
-    return it == buttons.end() ? nullptr : it->second.get();
+    if (KVBitmapButton* button = FindButton(kind)) {
+        if (enable)
+            button->EnableButton();
+        else
+            button->DisableButton();
+    }
 }
 
 void MyWorkWindow::ShowConnectionImage(bool isConnected) {
-    if (BitmapButton* button = FindButton(ConnectButton)) {
-        button->SetText(isConnected ? "trxok.bmp" : "trxerr.bmp");
-        button->Enable();
-    }
+    if (KVBitmapButton* button = FindButton(ConnectButton))
+        button->SetImage(LoadImage(isConnected ? ImageResource::ConnectedDevice
+                                               : ImageResource::DisconnectedDevice,
+                                   GetBackgroundColor()));
 }
 
 void MyWorkWindow::LayoutStatusBar() {
     if (!statusBar)
         return;
-    const int width = GetOutputWidthPixel();
-    statusBar->SetPosSizePixel(0, GetOutputHeightPixel() - StatusBarHeight, width, StatusBarHeight);
+    int width = 0;
+    int height = 0;
+    GetOutputSizePixel(width, height);
+    statusBar->SetPosSizePixel(0, height - StatusBarHeight, width, StatusBarHeight);
     statusBar->RemoveItem(RestField);
     statusBar->InsertItem(RestField, width - FixedFieldsWidth);
 }

@@ -10,12 +10,12 @@
 #include "platform/Timer.h"
 #include "platform/Window.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class DeviceAccess;
+class KVBitmapButton;
 class KVBitmapButtonBar;
 
 class MyWorkWindow : public WorkWindow, public MainCommands {
@@ -52,7 +52,8 @@ public:
     void Resize() override;
 
     StatusBar& GetStatusBar() { return *statusBar; }
-    BitmapButton* FindButton(unsigned long kind) const;
+    KVBitmapButtonBar& GetButtonBar() { return *buttonBar; }
+    KVBitmapButton* FindButton(unsigned long kind) const;
     FunctionCatalogue& GetFunctionList() { return functionList; }
     const std::vector<std::unique_ptr<OutputSeparator>>& GetSeparatorChoices() const {
         return separatorChoices;
@@ -87,7 +88,7 @@ private:
 
     Timer measurementTimer;
     std::unique_ptr<StatusBar> statusBar;
-    std::map<unsigned long, std::unique_ptr<BitmapButton>> buttons;
+    std::unique_ptr<KVBitmapButtonBar> buttonBar;
     FunctionCatalogue functionList;
     std::vector<std::unique_ptr<OutputSeparator>> separatorChoices;
     OutputSeparator itemSeparator;

@@ -8,7 +8,6 @@
 #include "platform/Responder.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,14 +17,15 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -103,8 +103,7 @@ public:
 };
 
 // A widget that reports pointer and focus events to its Window object.
-template <class Base>
-class Forwarding : public Base, public EventForwarding {
+template <class Base> class Forwarding : public Base, public EventForwarding {
 public:
     using Base::Base;
 
@@ -138,8 +137,7 @@ protected:
     }
 
 private:
-    template <class Call>
-    void Report(QMouseEvent* event, Call call) {
+    template <class Call> void Report(QMouseEvent* event, Call call) {
         Window* owner = Window::FromWidget(this);
         if (!owner) // being destroyed
             return;
@@ -286,6 +284,9 @@ bool Window::HasFocus() const {
 }
 void Window::GetOutputSizePixel(int& width, int& height) const {
     QWidget* w = Widget();
+    // A work window's output area is its client area, below the menu bar.
+    if (auto* main = qobject_cast<QMainWindow*>(w))
+        w = main->centralWidget();
     QSize size = w ? w->contentsRect().size() : QSize();
     width = size.width();
     height = size.height();
@@ -395,16 +396,6 @@ void WorkWindow::SetOutputSizePixel(int width, int height) {
         return;
     int menu = main->menuWidget() ? main->menuWidget()->sizeHint().height() : 0;
     main->resize(width, height + menu);
-}
-
-int WorkWindow::GetOutputWidthPixel() const {
-    QWidget* client = ClientArea(const_cast<WorkWindow*>(this));
-    return client ? client->width() : 0;
-}
-
-int WorkWindow::GetOutputHeightPixel() const {
-    QWidget* client = ClientArea(const_cast<WorkWindow*>(this));
-    return client ? client->height() : 0;
 }
 
 namespace {

@@ -99,8 +99,6 @@ public:
     virtual bool Close() { return true; }
     // The client area: everything below the menu bar.
     void SetOutputSizePixel(int width, int height);
-    int GetOutputWidthPixel() const;
-    int GetOutputHeightPixel() const;
     // Called whenever the client area has changed its size.
     virtual void Resize() {}
 };

@@ -3,6 +3,11 @@
 #include "orbinterface/OrbInterface.h"
 #include "platform/Menu.h"
 #include "platform/ProgramSettings.h"
+#include "ui/KVBitmapButton.h"
+#include "ui/KVBitmapButtonImages.h"
+
+#include <QImage>
+#include <QPixmap>
 
 #include <cstdlib>
 
@@ -51,9 +56,9 @@ void MainWindow::Sim(int port, std::vector<std::string> args) {
 WindowState MainWindow::Now() const {
     PopupMenu* menu = app.GetMenuBar()->GetPopupMenu(200);
     return {window->IsMeasurementTimerRunning(),
-            window->FindButton(MyWorkWindow::ConnectButton)->IsEnabled(),
-            window->FindButton(MyWorkWindow::CalibrateButton)->IsEnabled(),
-            window->FindButton(MyWorkWindow::GuidedSetupButton)->IsEnabled(),
+            window->FindButton(MyWorkWindow::ConnectButton)->IsButtonEnabled(),
+            window->FindButton(MyWorkWindow::CalibrateButton)->IsButtonEnabled(),
+            window->FindButton(MyWorkWindow::GuidedSetupButton)->IsButtonEnabled(),
             menu->IsItemEnabled(1),
             menu->IsItemEnabled(2),
             menu->IsItemEnabled(3),
@@ -75,4 +80,11 @@ void MainWindow::ExpectNotConnected() const {
     EXPECT_EQ(s.mode, "");
     EXPECT_EQ(s.conditions, "");
     EXPECT_EQ(s.title, ShortTitle);
+    EXPECT_TRUE(ConnectButtonShows(ImageResource::DisconnectedDevice));
+}
+
+bool MainWindow::ConnectButtonShows(unsigned short resource) const {
+    KVBitmapButton* button = window->FindButton(MyWorkWindow::ConnectButton);
+    return button->GetEnabledImage().Pixmap().toImage() ==
+           LoadImage(resource, window->GetBackgroundColor()).Pixmap().toImage();
 }

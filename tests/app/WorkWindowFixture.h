@@ -51,6 +51,8 @@ protected:
     void Sim(int port, std::vector<std::string> args);
     WindowState Now() const;
     void ExpectNotConnected() const;
+    // Whether button 1 carries the picture of this bitmap resource.
+    bool ConnectButtonShows(unsigned short resource) const;
 
     std::string program = std::string(TARVOLIN_STAGE_DIR) + "/bin/Tarvolin";
     TestApp app{dir.File("Tarvolin.ini")};

@@ -5,6 +5,7 @@
 #include "platform/ProgramSettings.h"
 #include "tests/app/WorkWindowFixture.h"
 #include "text/Text.h"
+#include "ui/KVBitmapButtonImages.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ TEST_F(MainWindow, EmptyPortIsSearchedAndTheFoundPortNotStored) {
     EXPECT_TRUE(s.timer);
     EXPECT_TRUE(s.connectButton && s.calibrateButton && s.guidedSetupButton);
     EXPECT_TRUE(s.generalItem && s.outputItem && s.portItem);
+    EXPECT_TRUE(ConnectButtonShows(ImageResource::ConnectedDevice));
     EXPECT_EQ(s.mode, "Reflection");
     EXPECT_EQ(s.conditions, "Abs D65 2\xB0 DIN Pol");
     EXPECT_EQ(ReadProgramSetting("Settings", "Port"), "");
@@ -153,7 +155,10 @@ TEST_F(MainWindow, StatusBarFollowsTheWidth) {
     EXPECT_EQ(bar.GetItemWidth(MyWorkWindow::ConditionsField), 150);
     EXPECT_EQ(bar.GetItemWidth(MyWorkWindow::RestField), 220);
     EXPECT_EQ(bar.GetWidth(), 500);
-    EXPECT_EQ(bar.GetY() + bar.GetHeight(), window->GetOutputHeightPixel());
+    int width = 0;
+    int height = 0;
+    window->GetOutputSizePixel(width, height);
+    EXPECT_EQ(bar.GetY() + bar.GetHeight(), height);
 }
 
 } // namespace
