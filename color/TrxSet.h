@@ -17,7 +17,7 @@ inline constexpr const char* Observer = "Observer";
 inline constexpr const char* DensityStd = "DensityStd";
 inline constexpr const char* WhiteBase = "WhiteBase";
 inline constexpr const char* Filter = "Filter";
-// Emission measured absolute (0) or relative (1).
+// Emission measurements: 0 absolute, 1 relative.
 inline constexpr const char* PhotometricalMode = "PhotometricalMode";
 } // namespace TrxSettings
 

@@ -272,13 +272,22 @@ void Window::SetFont(const Font& font) {
 void Window::ToTop() {
     if (QWidget* w = Widget()) {
         w->raise();
-        w->activateWindow();
+        // A child (a help balloon) only comes to the front: activating its window would take
+        // the keyboard focus from the application that receives the typed values.
+        if (w->isWindow())
+            w->activateWindow();
     }
 }
 void Window::GrabFocus() {
     if (QWidget* w = Widget())
         w->setFocus(Qt::OtherFocusReason);
 }
+void Window::SetTabOrder(const std::vector<Window*>& order) {
+    for (std::size_t i = 1; i < order.size(); ++i)
+        if (order[i - 1] && order[i] && order[i - 1]->Widget() && order[i]->Widget())
+            QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
+}
+
 bool Window::HasFocus() const {
     return Widget() && Widget()->hasFocus();
 }

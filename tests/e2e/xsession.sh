@@ -12,6 +12,7 @@ chmod 755 "$TMP"
 cleanup() {
     [ -n "$APP" ] && kill "$APP" 2>/dev/null
     [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
+    chmod -R u+w "$TMP" 2>/dev/null
     rm -rf "$TMP"
 }
 trap cleanup EXIT
@@ -72,23 +73,25 @@ open_menu() {
     fail "menu $key did not open ($3)"
 }
 
-# Opens each of the three menus through the mnemonic of its title, which only a loaded text has.
+# Opens each of the three menus through the mnemonic of its title, which only a loaded text has;
+# the third argument gives the mnemonics of another language ("alt+d alt+e alt+h" for German).
 check_menus() {
     local win=$1 base
     xdotool windowfocus --sync "$win"
     base=$(visible_windows)
-    for key in alt+f alt+s alt+h; do
+    for key in ${3:-alt+f alt+s alt+h}; do
         open_menu "$key" "$base" "$2"
         xdotool key Escape
         for _ in $(seq 150); do [ "$(visible_windows)" -le "$base" ] && break; sleep 0.1; done
     done
 }
 
-# Quits through the first item of the file menu and checks the exit status.
+# Quits through the first item of the file menu (its mnemonic the third argument, default alt+f)
+# and checks the exit status.
 quit_program() {
     local win=$1 status=0
     xdotool windowfocus --sync "$win"
-    open_menu alt+f "$(visible_windows)" "$2"
+    open_menu "${3:-alt+f}" "$(visible_windows)" "$2"
     xdotool key Return
     for _ in $(seq 300); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$APP" 2>/dev/null && fail "program still running after the quit item ($2)"
