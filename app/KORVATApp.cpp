@@ -12,8 +12,10 @@
 #include "platform/International.h"
 #include "platform/Misc.h"
 #include "platform/ProgramSettings.h"
+#include "platform/Resources.h"
 #include "platform/SettingsLocation.h"
 #include "text/Text.h"
+#include "ui/BalloonWindow.h"
 #include "ui/StartupLogo.h"
 
 #include <filesystem>
@@ -141,6 +143,8 @@ void KORVATApp::InitFramework(int argc, const char* const* argv, const std::stri
     const FrameworkArguments args = ScanFrameworkArguments(argc, argv);
     EnableSVLook(false);
     programFile = std::make_unique<std::string>(ProgramFilePath(argc > 0 ? argv[0] : nullptr));
+    // The bitmaps lie beside the program.
+    SetResourceFolder(GetProgramDir());
     StartSettingsWriteReport();
     OpenProgramSettings(GetSettingsFileName());
 
@@ -160,7 +164,7 @@ void KORVATApp::InitFramework(int argc, const char* const* argv, const std::stri
     ChangeAppFont(fontSettings->GetAppFont());
 
     if (!args.noLogo) {
-        startupLogo = new StartupLogo(GetProductName(), GetVersionText());
+        startupLogo = new StartupLogo(nullptr);
         startupLogo->Show();
         for (int i = 0; i < 20; ++i)
             Reschedule();
@@ -202,5 +206,6 @@ void KORVATApp::ExitFramework() {
     languageSelector.reset();
     programFile.reset();
     CloseStartupLogo();
+    HideBalloon();
     Text::FreeResources();
 }

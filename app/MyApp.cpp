@@ -120,7 +120,8 @@ void MyApp::MenuSettingsSelect(Menu* menu) {
 }
 
 void MyApp::MenuHelpSelect(Menu*) {
-    Logo about(GetAppWindow(), GetProductName() + " " + GetVersionText());
+    Logo about(GetAppWindow(), "");
+    about.SetText(GetProductName() + " " + GetVersionText());
     about.Execute();
 }
 

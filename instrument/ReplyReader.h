@@ -16,7 +16,7 @@ using ByteSource = std::function<bool(unsigned char&)>;
 // MaxReceivedFactor * capacity characters arrive without a reply; the buffer then holds what was
 // stored so far, zero-terminated.
 // A line that keeps sending noise or notices would otherwise hold the reader for ever, since
-// every character restarts the time-out.
+// every character restarts the time-out; the caller bounds the time of the whole reception.
 constexpr std::size_t MaxReceivedFactor = 2;
 
 bool ReadReply(const ByteSource& next, bool pollReply, char* buffer, std::size_t capacity);

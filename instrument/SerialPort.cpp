@@ -1,5 +1,7 @@
 #include "instrument/SerialPort.h"
 
+#include <algorithm>
+
 #include "instrument/TextGroups.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageParent.h"
@@ -97,17 +99,42 @@ int SerialPort::ReadByte(unsigned char& byte, unsigned long timeoutMs) {
 
 int SerialPort::ReadLine(std::string& text, unsigned long timeoutMs, char terminator) {
     text.clear();
+    // XON and XOFF count towards the size as towards the time, so that a line kept busy with
+    // them ends too.
+    Reception reception(*this, timeoutMs, queueSize);
     for (;;) {
         unsigned char c;
-        if (ReadByte(c, timeoutMs) != 0)
+        if (reception.ReadByte(c) != 0)
             return 1;
         if (c == XON || c == XOFF)
             continue;
         text += static_cast<char>(c);
         if (c == static_cast<unsigned char>(terminator))
             return 0;
-        // Endless noise restarts the time-out with every character.
-        if (text.size() >= queueSize)
-            return 1;
     }
+}
+
+unsigned long SerialPort::WireTimeMs(std::size_t characters) const {
+    const unsigned long frameBits = 1 + static_cast<unsigned long>(dataBits) +
+                                    (parity == 1 || parity == 2 ? 1 : 0) +
+                                    (stopBits == 2 ? 2 : 1);
+    const unsigned long rate = baudRate > 0 ? baudRate : 1;
+    return static_cast<unsigned long>((characters * frameBits * 1000 + rate - 1) / rate);
+}
+
+SerialPort::Reception::Reception(SerialPort& port, unsigned long timeoutMs,
+                                 std::size_t maxCharacters)
+    : port(port), timeoutMs(timeoutMs), remaining(maxCharacters),
+      deadline(std::chrono::steady_clock::now() +
+               std::chrono::milliseconds(port.WireTimeMs(maxCharacters) + timeoutMs)) {}
+
+int SerialPort::Reception::ReadByte(unsigned char& byte) {
+    if (remaining == 0)
+        return 1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+        return 1;
+    --remaining;
+    return port.ReadByte(byte, std::min(timeoutMs, static_cast<unsigned long>(left.count())));
 }

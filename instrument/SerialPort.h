@@ -1,8 +1,9 @@
 #pragma once
 // The program's only access to a COM port: COM1 to COM4 by number, the line settings, writes
 // that discard unread input first, and reads of single characters or lines with a time-out per
-// character.
+// character and a bound on the whole reception.
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -40,9 +41,29 @@ public:
     // 0 when a character was read, 1 on time-out or error.
     int ReadByte(unsigned char& byte, unsigned long timeoutMs);
     // Characters up to and including the terminator, XON and XOFF left out: 0 when the
-    // terminator was read, 1 when a read failed or the line grew to the queue size without its
-    // terminator (text then holds what arrived).
+    // terminator was read, 1 when a read failed or the line did not end within a reception of
+    // the queue size (text then holds what arrived).
     int ReadLine(std::string& text, unsigned long timeoutMs, char terminator);
+    // Milliseconds that the characters take on the wire at the line's rate and frame.
+    unsigned long WireTimeMs(std::size_t characters) const;
+
+    // The reads of one reception: every character within the time-out, and all of them within
+    // the wire time of maxCharacters plus one time-out (the wait for the first). Since every
+    // character restarts its time-out, a line that trickles would otherwise hold the reader for
+    // as long as it goes on.
+    class Reception {
+    public:
+        Reception(SerialPort& port, unsigned long timeoutMs, std::size_t maxCharacters);
+        // 0 when a character was read; 1 on time-out or error, and once maxCharacters were read
+        // or the reception took its time.
+        int ReadByte(unsigned char& byte);
+
+    private:
+        SerialPort& port;
+        unsigned long timeoutMs;
+        std::size_t remaining;
+        std::chrono::steady_clock::time_point deadline;
+    };
 
     unsigned QueueSize() const { return queueSize; }
     int PortNumber() const { return portNumber; }

@@ -63,8 +63,12 @@ bool TRXDevice::SendText(const std::string& text) {
 bool TRXDevice::ReceiveReply() {
     decoder.Reset(replyBuffer);
     receivedBytes = 0;
-    ByteSource next = [this](unsigned char& c) {
-        if (port.ReadByte(c, replyTimeout) != 0)
+    // The reader takes at most its budget of characters; at the line's rate they arrive within
+    // its wire time after the first.
+    SerialPort::Reception reception(port, static_cast<unsigned long>(replyTimeout),
+                                    MaxReceivedFactor * BufferSize);
+    ByteSource next = [this, &reception](unsigned char& c) {
+        if (reception.ReadByte(c) != 0)
             return false;
         ++receivedBytes;
         return true;

@@ -14,7 +14,13 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -53,6 +59,26 @@ bool quitRequested = false;
 std::unique_ptr<QApplication> ownedApplication;
 int applicationArgc = 0;
 
+// Without XDG_RUNTIME_DIR (a root shell, a service) the toolkit falls back to /tmp/runtime-<user>
+// and warns at every start. The same folder, private and named in the environment, spares the
+// warning; a folder that is not ours alone is left to the toolkit, which reports it.
+void ProvideRuntimeFolder() {
+    if (std::getenv("XDG_RUNTIME_DIR"))
+        return;
+    const passwd* user = getpwuid(geteuid());
+    std::error_code error;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    if (!user || error)
+        return;
+    const std::string folder = (temp / (std::string("runtime-") + user->pw_name)).string();
+    mkdir(folder.c_str(), 0700); // fails harmlessly when it exists
+    struct stat info;
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
+        (info.st_mode & 077) != 0)
+        return;
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+}
+
 } // namespace
 
 Application::Application() : international(std::make_unique<International>()) {
@@ -70,6 +96,7 @@ Application* Application::Get() {
 
 int Application::Start(int argc, char** argv) {
     if (!QApplication::instance()) {
+        ProvideRuntimeFolder();
         applicationArgc = argc;
         ownedApplication = std::make_unique<QApplication>(applicationArgc, argv);
     }
@@ -133,7 +160,7 @@ void Application::SetAppWindow(Window* window) {
 void Application::ChangeAppFont(const Font& font) {
     QFont qfont(ToQString(font.GetName()));
     if (font.GetHeight() > 0)
-        qfont.setPointSize(font.GetHeight());
+        qfont.setPixelSize(font.GetHeight());
     switch (font.GetWeight()) {
     case FontWeight::Bold:
         qfont.setWeight(QFont::Bold);

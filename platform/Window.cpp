@@ -256,7 +256,10 @@ void Window::SetFont(const Font& font) {
 void Window::ToTop() {
     if (QWidget* w = Widget()) {
         w->raise();
-        w->activateWindow();
+        // A child (a help balloon) only comes to the front: activating its window would take
+        // the keyboard focus from the application that receives the typed values.
+        if (w->isWindow())
+            w->activateWindow();
     }
 }
 void Window::GrabFocus() {
@@ -416,7 +419,10 @@ void ModalDialog::EndDialog(short value) {
         dialog->done(value);
 }
 
-ModelessDialog::ModelessDialog(Window* parent) : Dialog(parent, false) {}
+ModelessDialog::ModelessDialog(Window* parent, bool border) : Dialog(parent, false) {
+    if (!border)
+        Widget()->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+}
 ModelessDialog::~ModelessDialog() = default;
 
 BorderWindow::BorderWindow(Window* parent) : Window(parent, new QFrame(ClientArea(parent))) {

@@ -123,7 +123,8 @@ private:
 
 class ModelessDialog : public Dialog {
 public:
-    explicit ModelessDialog(Window* parent);
+    // Without a border the window has no title bar or frame (a start-up picture).
+    explicit ModelessDialog(Window* parent, bool border = true);
     ~ModelessDialog() override;
 };
 

@@ -1,4 +1,5 @@
-# Debian packages that building and testing need; sourced by scripts/run and scripts/test.
+# Debian packages that building, testing and packaging need; sourced by scripts/run, scripts/test
+# and scripts/package.
 TARVOLIN_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev
@@ -6,6 +7,7 @@ TARVOLIN_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xterm xdotool x11-utils x11-xkb-utils xkb-data socat openbox
     sway foot fonts-dejavu-core
+    dpkg-dev file
 )
 
 # Installs what is missing (needs root or sudo); quiet when everything is there.

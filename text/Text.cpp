@@ -408,9 +408,12 @@ void Text::FreeResources() {
 std::string Text::FaultText(const FileFault& fault) {
     std::string text = fault.line > 0 ? Say(Line) + std::to_string(fault.line) + ": " : "";
     text += fault.reason;
-    if (fault.count > 1)
-        text += " " + Say(And) + std::to_string(fault.count - 1) +
+    if (fault.count > 1) {
+        // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) at literal + temporary.
+        text += ' ';
+        text += Say(And) + std::to_string(fault.count - 1) +
                 Say(fault.count == 2 ? FurtherFault : FurtherFaults);
+    }
     return text;
 }
 

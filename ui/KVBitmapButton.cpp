@@ -82,10 +82,25 @@ void KVBitmapButton::SetImage(const Bitmap& image) {
     EnableButton();
 }
 
+void KVBitmapButton::ShowImage(const Bitmap& image) {
+    // Centred on a flat face that fills the button inside its edge, so that the toolkit's
+    // shading of the button does not frame a picture smaller than the button.
+    const int width = GetWidth() - 8;
+    const int height = GetHeight() - 8;
+    if (image.GetWidth() >= width && image.GetHeight() >= height) {
+        SetBitmap(image);
+        return;
+    }
+    VirtualDevice face(width, height, GetBackgroundColor());
+    if (!image.IsEmpty())
+        face.DrawBitmap((width - image.GetWidth()) / 2, (height - image.GetHeight()) / 2, image);
+    SetBitmap(face.GetBitmap());
+}
+
 void KVBitmapButton::EnableButton() {
     if (enabled)
         return;
-    SetBitmap(enabledImage);
+    ShowImage(enabledImage);
     Show();
     Enable();
     enabled = true;
@@ -94,7 +109,7 @@ void KVBitmapButton::EnableButton() {
 void KVBitmapButton::DisableButton() {
     if (!enabled)
         return;
-    SetBitmap(disabledImage);
+    ShowImage(disabledImage);
     Show();
     Disable();
     enabled = false;

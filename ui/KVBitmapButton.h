@@ -46,6 +46,7 @@ public:
 
 private:
     void CancelBalloon();
+    void ShowImage(const Bitmap& image);
     Bitmap ComposeFace(const Bitmap& image, const std::string& label, int layout) const;
 
     Bitmap enabledImage;

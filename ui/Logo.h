@@ -1,18 +1,35 @@
 #pragma once
-// The about box: product name and version, run modally.
+// The about box: the logo picture, titled by whoever runs it. A click on the picture ends it
+// with 1; the window's close button ends it with 0.
 
 #include "platform/MessageParent.h"
+#include "platform/Misc.h"
 #include "platform/Window.h"
 
 #include <memory>
 #include <string>
 
-class Logo : public ModalDialog, private RegisterTopWindow {
+// A picture control that ends its dialog with 1 when a mouse button goes down on it.
+class MyFixedBitmap : public FixedBitmap {
 public:
-    Logo(Window* parent, const std::string& title);
-    ~Logo() override;
+    explicit MyFixedBitmap(ModalDialog* dialog);
+    void MouseButtonDown(const MouseEvent& event) override;
 
 private:
-    std::unique_ptr<FixedText> text;
-    std::unique_ptr<OKButton> ok;
+    ModalDialog* dialog;
+};
+
+class Logo : public ModalDialog, private RegisterTopWindow {
+public:
+    // Centred on the parent, on the screen without one. The text goes to a label that stays
+    // hidden.
+    Logo(Window* parent, const std::string& text);
+    ~Logo() override;
+    const MyFixedBitmap& GetPictureControl() const { return *pictureControl; }
+    const FixedText& GetLabel() const { return *label; }
+
+private:
+    Bitmap picture;
+    std::unique_ptr<MyFixedBitmap> pictureControl;
+    std::unique_ptr<FixedText> label;
 };

@@ -1,16 +1,27 @@
 #pragma once
-// The window shown while the program starts: product name and version.
+// The window shown while the program starts: the logo picture, centred on the screen.
 
+#include "platform/Misc.h"
 #include "platform/Window.h"
 
 #include <memory>
-#include <string>
 
-class StartupLogo : public ModelessDialog {
+// The window as it is laid out: off the screen until placed, one picture control larger than
+// any picture.
+class ModelessDialogSTARTUPLOGO : public ModelessDialog {
 public:
-    StartupLogo(const std::string& productName, const std::string& version);
-    ~StartupLogo() override;
+    explicit ModelessDialogSTARTUPLOGO(Window* parent);
+    ~ModelessDialogSTARTUPLOGO() override;
 
-private:
-    std::unique_ptr<FixedText> name;
+protected:
+    Bitmap picture;
+    std::unique_ptr<FixedBitmap> pictureControl;
+};
+
+// Not shown by its constructor; clicks on it do nothing.
+class StartupLogo : public ModelessDialogSTARTUPLOGO {
+public:
+    explicit StartupLogo(Window* parent);
+    ~StartupLogo() override;
+    const FixedBitmap& GetPictureControl() const { return *pictureControl; }
 };

@@ -22,8 +22,20 @@ for run in $(seq "$RUNS"); do
     start=$(date +%s%N)
     "$STAGE/bin/Tarvolin" -S -o "$TMP/t.ini" 2>/dev/null &
     pid=$!
-    # xdotool's own --sync polls only every half second
-    until xdotool search --onlyvisible --name '^Korvatek Tarvolin' >/dev/null 2>&1; do sleep 0.005; done
+    # xdotool's own --sync polls only every half second. A program that ends or never shows its
+    # window within a minute gives no figure.
+    until xdotool search --onlyvisible --name '^Korvatek Tarvolin' >/dev/null 2>&1; do
+        if ! kill -0 $pid 2>/dev/null; then
+            echo "measure.sh: $STAGE/bin/Tarvolin ended before its main window showed" >&2
+            exit 1
+        fi
+        if [ $(( ($(date +%s%N) - start) / 1000000000 )) -ge 60 ]; then
+            kill $pid
+            echo "measure.sh: no main window of $STAGE/bin/Tarvolin within 60 s" >&2
+            exit 1
+        fi
+        sleep 0.005
+    done
     end=$(date +%s%N)
     times+=($(( (end - start) / 1000000 )))
     sleep 0.5

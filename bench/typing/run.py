@@ -3,7 +3,7 @@
 client, Tarvolin's keystroke output next to `xdotool type --delay 0`, on the us and de layouts,
 with the count of wrong or missing characters (edit distance to the text sent).
 
-    bench/typing/run.py [BUILD_DIR]      (default: build-keys beside this repository's root)
+    bench/typing/run.py [BUILD_DIR]      (default: the build folder of HACKING.md, build/)
 
 Needs Xvfb, setxkbmap and xdotool; builds nothing: build the targets tarvolin_typebench and
 key_receiver first. Prints figures; it is not a test."""
@@ -16,7 +16,7 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-BUILD = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build-keys")
+BUILD = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build")
 TYPER = os.path.join(BUILD, "bench", "typing", "tarvolin_typebench")
 RECEIVER = os.path.join(BUILD, "tests", "keyboard", "key_receiver")
 LENGTH = 2000

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the staged program under a private Xvfb with "-S" and "-o" on a new settings file,
 # checks its window title, its three menus and the settings file, and quits through the quit
-# item of the first menu.
+# item of the first menu. It starts without XDG_RUNTIME_DIR, as from a root shell, and must say
+# nothing on standard error.
 STAGE=$1
 source "$(dirname "$0")/xsession.sh"
 start_xvfb
@@ -9,7 +10,7 @@ start_xvfb
 export LANG=C.UTF-8 LC_ALL= LC_MESSAGES=
 unset windir
 INI=$TMP/new.ini
-"$STAGE/bin/Tarvolin" -S -o "$INI" 2>"$TMP/stderr" &
+env -u XDG_RUNTIME_DIR "$STAGE/bin/Tarvolin" -S -o "$INI" 2>"$TMP/stderr" &
 APP=$!
 
 WIN=$(main_window)
@@ -17,4 +18,5 @@ xprop -id "$WIN" WM_NAME | grep -q '"Korvatek Tarvolin V2.5"' || fail "window ti
 grep -q '^language=0$' "$INI" || fail "settings file lacks language: $(cat "$INI" 2>/dev/null)"
 check_menus "$WIN" "startup"
 quit_program "$WIN" "startup"
+[ ! -s "$TMP/stderr" ] || fail "the program said on standard error: $(cat "$TMP/stderr")"
 echo "startup smoke test passed"

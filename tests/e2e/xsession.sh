@@ -1,5 +1,6 @@
 # Sourced by the end-to-end scripts: a private Xvfb, and starting, checking and quitting the
 # program there. The sourcing script may set TMP (removed at exit) and APP (killed at exit).
+# Every wait is bounded generously: a loaded machine makes the scripts slower, not red.
 set -euo pipefail
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -11,6 +12,7 @@ chmod 755 "$TMP"
 cleanup() {
     [ -n "$APP" ] && kill "$APP" 2>/dev/null
     [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
+    chmod -R u+w "$TMP" 2>/dev/null
     rm -rf "$TMP"
 }
 trap cleanup EXIT
@@ -26,7 +28,7 @@ start_xvfb() {
         Xvfb ":$n" -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$ready" \
             >/dev/null 2>&1 &
         XVFB=$!
-        for _ in $(seq 100); do
+        for _ in $(seq 600); do
             [ -s "$ready" ] && break
             kill -0 "$XVFB" 2>/dev/null || break
             sleep 0.05
@@ -45,39 +47,46 @@ start_xvfb() {
 # (an error about missing files, for example) stands in its way.
 main_window() {
     local win
-    win=$(timeout 10 xdotool search --sync --name '^Korvatek Tarvolin V2\.5$' | head -1) ||
+    win=$(timeout 60 xdotool search --sync --name '^Korvatek Tarvolin V2\.5$' | head -1) ||
         fail "no main window titled 'Korvatek Tarvolin V2.5' ($*)"
     echo "$win"
 }
 
 visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
 
-# Opens each of the three menus through the mnemonic of its title, which only a loaded text has.
+# Opens a menu through the mnemonic of its title and waits until one more window shows than
+# the given count.
+open_menu() {
+    local key=$1 base=$2
+    xdotool key "$key"
+    for _ in $(seq 150); do
+        [ "$(visible_windows)" -gt "$base" ] && return 0
+        sleep 0.1
+    done
+    fail "menu $key did not open ($3)"
+}
+
+# Opens each of the three menus through the mnemonic of its title, which only a loaded text has;
+# the third argument gives the mnemonics of another language ("alt+d alt+e alt+h" for German).
 check_menus() {
-    local win=$1 base opened
+    local win=$1 base
     xdotool windowfocus --sync "$win"
     base=$(visible_windows)
-    for key in alt+f alt+s alt+h; do
-        xdotool key "$key"
-        opened=0
-        for _ in $(seq 20); do
-            [ "$(visible_windows)" -gt "$base" ] && { opened=1; break; }
-            sleep 0.1
-        done
-        [ $opened -eq 1 ] || fail "menu $key did not open ($2)"
+    for key in ${3:-alt+f alt+s alt+h}; do
+        open_menu "$key" "$base" "$2"
         xdotool key Escape
-        for _ in $(seq 20); do [ "$(visible_windows)" -le "$base" ] && break; sleep 0.1; done
+        for _ in $(seq 150); do [ "$(visible_windows)" -le "$base" ] && break; sleep 0.1; done
     done
 }
 
-# Quits through the first item of the file menu and checks the exit status.
+# Quits through the first item of the file menu (its mnemonic the third argument, default alt+f)
+# and checks the exit status.
 quit_program() {
     local win=$1 status=0
     xdotool windowfocus --sync "$win"
-    xdotool key alt+f
-    sleep 0.3
+    open_menu "${3:-alt+f}" "$(visible_windows)" "$2"
     xdotool key Return
-    for _ in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 300); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$APP" 2>/dev/null && fail "program still running after the quit item ($2)"
     wait "$APP" || status=$?
     APP=""

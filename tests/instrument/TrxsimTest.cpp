@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "instrument/ReplyReader.h"
 #include "instrument/TRXLib.h"
 #include "tests/instrument/SerialTestSupport.h"
 #include "tools/trxsim/Instrument.h"
@@ -281,6 +282,61 @@ TEST_F(TrxsimTest, AnUnpluggedInstrumentFailsFastAndThePortCanBeSearchedAgain) {
     EXPECT_FALSE(lib.CheckPort(0));
     EXPECT_FALSE(lib.Port().IsOpen());
     EXPECT_EQ(responder.Boxes().size(), 1u) << "the port is gone";
+}
+
+// Lines that never stop sending, one slow byte or a stream of XON/XOFF at a time: each byte comes
+// within the per-character time-out, so only the bound on the whole reception ends the read.
+TEST_F(TrxsimTest, AReplyThatNeverEndsFailsWithinTheWireTimeOfTheReadersBudget) {
+    for (const auto& fault : {std::vector<std::string>{"--trickle", "0.25@06"},
+                              std::vector<std::string>{"--fault", "xonxoff@06"}}) {
+        std::vector<std::string> args = fault;
+        args.insert(args.end(), {"--measurements", "1"});
+        SimProcess sim(PortPath(0), args);
+        TRXLib lib;
+        ASSERT_TRUE(lib.CheckPort(0)) << fault[1];
+        lib.SetReplyTimeout(500);
+        const auto bound = std::chrono::milliseconds(
+            lib.Port().WireTimeMs(MaxReceivedFactor * TRXDevice::BufferSize) + 500);
+        float colour[3];
+        std::uint8_t flag;
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(lib.RequestColour(1, 0, colour, flag)) << fault[1];
+        EXPECT_LT(std::chrono::steady_clock::now() - start, bound + std::chrono::seconds(1))
+            << fault[1];
+    }
+}
+
+TEST_F(TrxsimTest, APrintoutLineThatNeverEndsFailsWithinTheWireTimeOfTheQueue) {
+    // 40 characters at 0.3 s each would take 12 s, each within the second a character may take.
+    const std::string printout = "L 52.10 a -1.05 b 3.27 dE 0.54 C 12.33 h";
+    for (const auto& fault : {std::vector<std::string>{"--trickle", "0.3"},
+                              std::vector<std::string>{"--fault", "xonxoff"}}) {
+        std::vector<std::string> args = fault;
+        args.insert(args.end(), {"--printout", printout, "--interval", "100"});
+        SimProcess sim(PortPath(3), args);
+        TRXLib lib;
+        ASSERT_TRUE(lib.ConnectPrintout(3, 9600, 8, 0, 1)) << fault[1];
+        const auto bound =
+            std::chrono::milliseconds(lib.Port().WireTimeMs(lib.Port().QueueSize()) + 1000);
+        std::string line;
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(lib.ReadPrintoutLine(line), 1) << fault[1];
+        EXPECT_LT(std::chrono::steady_clock::now() - start, bound + std::chrono::seconds(1))
+            << fault[1];
+        EXPECT_LT(line.size(), printout.size()) << fault[1];
+    }
+}
+
+TEST_F(TrxsimTest, AnInstrumentUnpluggedInTheMiddleOfAReplyFailsFast) {
+    SimProcess sim(PortPath(0), {"--fault", "unplug@06", "--measurements", "1"});
+    TRXLib lib;
+    ASSERT_TRUE(lib.CheckPort(0));
+    float colour[3];
+    std::uint8_t flag;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(lib.RequestColour(1, 0, colour, flag));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(lib.CheckPort(0));
 }
 
 TEST_F(TrxsimTest, NoticeInFrontOfAReplyIsSkipped) {

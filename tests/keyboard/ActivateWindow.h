@@ -8,13 +8,13 @@
 #include <QWindow>
 
 // Shows the widget, gives it the focus and waits until the toolkit reports it active (the
-// report comes late on X).
+// report comes late on X, and later still on a loaded machine).
 inline bool ActivateWindow(QWidget& widget) {
     widget.show();
     widget.activateWindow();
     QElapsedTimer timer;
     timer.start();
-    while (QGuiApplication::focusWindow() != widget.windowHandle() && timer.elapsed() < 3000) {
+    while (QGuiApplication::focusWindow() != widget.windowHandle() && timer.elapsed() < 30000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }

@@ -3,7 +3,8 @@
 //   key_receiver LOG [--times]
 // LOG.ready receives the window id once the window has the focus; LOG.caps holds 1 while Caps
 // Lock is on, else 0. With --times, LOG.times gets the monotonic clock in nanoseconds of every
-// key press that gave something, one a line, for latency figures. Text arrives in UTF-8; Enter as a
+// key press that gave something, one a line, for latency figures. LOG.events gets "press KEYCODE
+// TIME" or "release KEYCODE TIME" for every key event, with the X server's time in ms. Text arrives in UTF-8; Enter as a
 // line feed, Tab as a tab, other keys without text as <Name> (for example <Left>); modifier keys
 // leave nothing.
 
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
     int screen = DefaultScreen(display);
     Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 400, 200, 0,
                                         BlackPixel(display, screen), WhitePixel(display, screen));
-    XSelectInput(display, window, KeyPressMask | StructureNotifyMask | FocusChangeMask);
+    XSelectInput(display, window,
+                 KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask);
     XMapWindow(display, window);
     XIM im = XOpenIM(display, nullptr, nullptr, nullptr);
     XIC ic = im ? XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
@@ -79,7 +81,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     FILE* log = std::fopen(logPath.c_str(), "w");
-    if (!log)
+    FILE* events = std::fopen((logPath + ".events").c_str(), "w");
+    if (!log || !events)
         return 1;
     FILE* timesLog = times ? std::fopen((logPath + ".times").c_str(), "w") : nullptr;
     int xkbEvent = 0;
@@ -103,6 +106,8 @@ int main(int argc, char** argv) {
             XRefreshKeyboardMapping(&event.xmapping);
             break;
         case KeyPress: {
+            std::fprintf(events, "press %u %lu\n", event.xkey.keycode, event.xkey.time);
+            std::fflush(events);
             std::string text = TextOfKey(ic, event.xkey);
             std::fputs(text.c_str(), log);
             std::fflush(log);
@@ -114,6 +119,10 @@ int main(int argc, char** argv) {
             }
             break;
         }
+        case KeyRelease:
+            std::fprintf(events, "release %u %lu\n", event.xkey.keycode, event.xkey.time);
+            std::fflush(events);
+            break;
         default:
             if (event.type == xkbEvent) {
                 auto* xkb = reinterpret_cast<XkbEvent*>(&event);

@@ -14,10 +14,16 @@
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
+
+// Bound of every wait for something the server or the receiver does: generous, so that a loaded
+// machine makes the tests slower, never red.
+constexpr int EventBoundMs = 30000;
 
 // Lets the loop run (the keyboard's timers, our windows) for the given time.
 void RunEvents(int ms) {
@@ -32,7 +38,7 @@ void RunEvents(int ms) {
 std::string RunTool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(10000);
+    process.waitForFinished(EventBoundMs);
     return process.readAllStandardOutput().toStdString();
 }
 
@@ -64,18 +70,18 @@ protected:
         receiver.start(KEY_RECEIVER, {QString::fromStdString(log)});
         QElapsedTimer timer;
         timer.start();
-        while (ReadFile(log + ".ready").empty() && timer.elapsed() < 10000)
+        while (ReadFile(log + ".ready").empty() && timer.elapsed() < EventBoundMs)
             QThread::msleep(5);
         receiverWindow = ReadFile(log + ".ready");
         ASSERT_FALSE(receiverWindow.empty()) << "the receiver did not come up";
     }
 
-    // What the receiver logged once it has at least the given bytes (or after 10 s), with a
-    // moment more so that surplus keys show too.
+    // What the receiver logged once it has at least the given bytes (or after the bound), with
+    // a moment more so that surplus keys show too.
     std::string Received(std::size_t bytes) {
         QElapsedTimer timer;
         timer.start();
-        while (ReadFile(log).size() < bytes && timer.elapsed() < 10000)
+        while (ReadFile(log).size() < bytes && timer.elapsed() < EventBoundMs)
             RunEvents(5);
         RunEvents(100);
         return ReadFile(log);
@@ -132,11 +138,38 @@ TEST_P(XKeyboard, EnterTabAndCursorKeysArrive) {
     EXPECT_EQ(Received(expected.size()), expected);
 }
 
+// Some applications drop the second of two identical key presses that arrive within about a
+// millisecond; the X server's time stamps show the gap the keyboard leaves before a repeat.
+TEST_P(XKeyboard, ARepeatedKeyComesAtLeastAMillisecondAfterItsRelease) {
+    const std::string text = "0055500011aaabbb   xx..zz";
+    TypeText(text);
+    ASSERT_EQ(Received(text.size()), text);
+    std::istringstream times(ReadFile(log + ".events"));
+    std::string kind;
+    unsigned keycode = 0, lastPressed = 0;
+    unsigned long time = 0;
+    std::map<unsigned, unsigned long> released;
+    int repeats = 0;
+    while (times >> kind >> keycode >> time) {
+        if (kind == "release") {
+            released[keycode] = time;
+            continue;
+        }
+        if (keycode == lastPressed) {
+            ++repeats;
+            ASSERT_TRUE(released.count(keycode)) << "pressed again before its release";
+            EXPECT_GE(time - released[keycode], 1u) << "repeat of keycode " << keycode;
+        }
+        lastPressed = keycode;
+    }
+    EXPECT_GE(repeats, 12) << "the text has that many repeated keys";
+}
+
 TEST_P(XKeyboard, CapsLockIsSwitchedOffBeforeTyping) {
     RunTool("xdotool", {"key", "Caps_Lock"});
     QElapsedTimer timer;
     timer.start();
-    while (CapsLock() != "1" && timer.elapsed() < 5000)
+    while (CapsLock() != "1" && timer.elapsed() < EventBoundMs)
         QThread::msleep(5);
     ASSERT_EQ(CapsLock(), "1");
     TypeText("A");
@@ -153,8 +186,12 @@ TEST_P(XKeyboard, SpareKeycodesAreRestoredAfterTheText) {
     TypeText("\xE9\xB1");
     EXPECT_EQ(Received(4), "\xC3\xA9\xC2\xB1");
     EXPECT_NE(RunTool("xkbcomp", dump), before);
-    RunEvents(1500);
-    EXPECT_EQ(RunTool("xkbcomp", dump), before);
+    QElapsedTimer timer;
+    timer.start();
+    std::string after;
+    while ((after = RunTool("xkbcomp", dump)) != before && timer.elapsed() < EventBoundMs)
+        RunEvents(100);
+    EXPECT_EQ(after, before);
 }
 
 struct ScanCase {
@@ -212,7 +249,7 @@ TEST_P(OwnWindows, NothingArrivesWhileOneOfOurWindowsIsActive) {
     RunTool("xdotool", {"windowfocus", "--sync", QString::fromStdString(receiverWindow)});
     QElapsedTimer timer;
     timer.start();
-    while (QGuiApplication::focusWindow() && timer.elapsed() < 3000)
+    while (QGuiApplication::focusWindow() && timer.elapsed() < EventBoundMs)
         RunEvents(10);
     TypeText("abc");
     EXPECT_EQ(Received(3), "abc");

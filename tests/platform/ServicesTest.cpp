@@ -111,14 +111,21 @@ TEST(Services, DeviceLockWaitsForTheHolder) {
 
 TEST(Services, QuitBeforeExecuteEndsTheLoopAtOnce) {
     RecordingApp app;
+    app.PostUserEvent(7);
     app.Quit();
-    app.Execute(); // returns instead of hanging
+    app.Execute(); // returns without running the loop, instead of hanging
+    EXPECT_TRUE(app.events.empty()) << "the first loop dispatched events";
+    bool quitFired = false;
     Timer quit;
     quit.ChangeTimeout(10);
-    quit.SetTimeoutHdl([&](Timer*) { app.Quit(); });
+    quit.SetTimeoutHdl([&](Timer*) {
+        quitFired = true;
+        app.Quit();
+    });
     quit.Start();
-    app.Execute();
-    SUCCEED();
+    app.Execute(); // the pending quit was used up: this loop runs until the timer ends it
+    EXPECT_TRUE(quitFired);
+    EXPECT_EQ(app.events, std::vector<unsigned long>{7});
 }
 
 } // namespace

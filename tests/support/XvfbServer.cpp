@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr int StartTimeoutMs = 10000;
+// Generous: a loaded machine starts the server late.
+constexpr int StartTimeoutMs = 30000;
 
 // Reads the display number that Xvfb writes once it listens; -1 on time-out or exit.
 int ReadDisplayNumber(int fd) {

@@ -7,7 +7,8 @@ const char ProbeUsage[] =
     "usage: tarvolin-probe [--settings FILE] (--port COMn|DEVICE | --usb)\n"
     "                      [--values KIND:CODE[,KIND:CODE...]] [--count N]\n"
     "  --settings FILE  settings file whose group Ports maps COM1..COM4 (default: the\n"
-    "                   program's Tarvolin.ini beside this tool)\n"
+    "                   program's own, Tarvolin.ini beside this tool or in\n"
+    "                   ~/.config/tarvolin/)\n"
     "  --port COMn      a serial instrument on COM1..COM4\n"
     "  --port DEVICE    a serial instrument on this terminal device\n"
     "  --usb            the USB instrument (device class 5)\n"
@@ -122,7 +123,8 @@ bool ParseProbeOptions(const std::vector<std::string>& args, ProbeOptions& optio
             if (LooksLikeComPort(value) && ComPortNumber(value) < 0) {
                 error = "the program has the ports COM1 to COM4, not " + value +
                         "; give one of them or the device path (for example /dev/ttyUSB0, or "
-                        "./" + value + " for a file of that name)";
+                        "./" +
+                        value + " for a file of that name)";
                 return false;
             }
             options.port = value;

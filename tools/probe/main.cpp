@@ -18,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/ProgramSettings.h"
 #include "platform/SerialLine.h"
+#include "platform/SettingsLocation.h"
 #include "platform/Tick.h"
 #include "text/Text.h"
 #include "tools/probe/ProbeMessages.h"
@@ -72,8 +73,7 @@ public:
     }
 
     // settingsFile by value: callers pass the variable that receives the copy's path.
-    bool Prepare(const std::string settingsFile, const std::string& devicePath,
-                 std::string& path) {
+    bool Prepare(const std::string settingsFile, const std::string& devicePath, std::string& path) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "tarvolin-probe-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
@@ -113,10 +113,14 @@ public:
 private:
     int Run(const std::string& folder) {
         std::string settings =
-            options.settingsFile.empty() ? folder + "/Tarvolin.ini" : options.settingsFile;
+            options.settingsFile.empty()
+                ? ChooseSettingsFile(folder + "/Tarvolin.ini", SettingsEnvironment::FromProcess(),
+                                     "tarvolin")
+                : options.settingsFile;
         std::error_code error;
         if (!options.settingsFile.empty() && !std::filesystem::is_regular_file(settings, error)) {
-            Fail("no settings file " + settings);
+            Fail(settings + ": no such settings file (give the path of an existing one, or leave "
+                            "--settings out for the program's own)");
             return 1;
         }
         int port = -1;
@@ -135,8 +139,8 @@ private:
                 std::string message =
                     OpenFailureMessage(portLabel, line.OpenFailure(), line.OpenErrorNumber());
                 if (port >= 0)
-                    message += " (" + options.port + " is set in the group Ports of " + settings +
-                               ")";
+                    message +=
+                        " (" + options.port + " is set in the group Ports of " + settings + ")";
                 Fail(message);
                 return 1;
             }
@@ -181,8 +185,7 @@ private:
         Print("device name", TrimTrailingBlanks(name));
         Print("software version", std::to_string(access.GetSWVersion()));
         Print("connection", options.usb ? "USB" : "serial");
-        Print("device class",
-              std::to_string(options.usb ? UsbDeviceClass : serial->DeviceClass()));
+        Print("device class", std::to_string(options.usb ? UsbDeviceClass : serial->DeviceClass()));
         Print("device type", type);
         Print("scanning table", access.HasaTablor() ? "yes" : "no");
 

@@ -78,10 +78,31 @@ unsigned long RateOfCode(int code) {
     }
 }
 
+// What a noise fault streams without end.
+std::string NoiseOf(Fault::Kind kind) {
+    if (kind == Fault::Noise)
+        return std::string(16, 'x');
+    if (kind == Fault::XonXoff)
+        return "\x11\x13\x11\x13\x11\x13\x11\x13\x11\x13\x11\x13\x11\x13\x11\x13";
+    return {};
+}
+
 } // namespace
 
+std::string Instrument::Printout(const std::string& line) {
+    for (Fault& fault : settings.faults) {
+        if (fault.remaining == 0 || !fault.command.empty() || NoiseOf(fault.kind).empty())
+            continue;
+        if (fault.remaining > 0)
+            --fault.remaining;
+        noise = NoiseOf(fault.kind);
+        return {};
+    }
+    return line;
+}
+
 std::string Instrument::Answer(const std::string& command) {
-    noisy = false;
+    noise.clear();
     bool hasErrorWord = false;
     std::string reply = Reply(command, hasErrorWord);
     if (reply.empty())
@@ -223,8 +244,12 @@ std::string Instrument::Spoil(const std::string& code, std::string reply, bool h
         case Fault::Silence:
             return {};
         case Fault::Noise:
-            noisy = true;
+        case Fault::XonXoff:
+            noise = NoiseOf(fault.kind);
             return {};
+        case Fault::Unplug:
+            unplugged = true;
+            return std::string(":").append(reply, 0, reply.size() / 2);
         case Fault::Garbage:
             return "\x01\x7Fzz::Q9\r\n";
         case Fault::Cut:

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct Fault {
-    enum Kind { Silence, Garbage, Cut, LowerCase, Notice, ErrorWord, Long, Noise };
+    enum Kind { Silence, Garbage, Cut, LowerCase, Notice, ErrorWord, Long, Noise, XonXoff, Unplug };
     Kind kind;
     std::string command; // two hex digits of the command code; empty for every command
     int remaining = -1;  // how many replies it spoils; -1 for all
@@ -68,9 +68,15 @@ public:
 
     // The answer to one command line (without the ";" and the line end), possibly empty.
     std::string Answer(const std::string& command);
-    // True after a command that the fault "noise" spoilt, until the next command: the line then
-    // carries an endless stream of noise instead of a reply.
-    bool Noisy() const { return noisy; }
+    // True after a command that the fault "noise" or "xonxoff" spoilt, until the next command:
+    // the line then carries an endless stream of NoiseBytes instead of a reply.
+    bool Noisy() const { return !noise.empty(); }
+    const std::string& NoiseBytes() const { return noise; }
+    // A printout line as the faults that spoil every reply leave it: noise faults start their
+    // stream instead.
+    std::string Printout(const std::string& line);
+    // True once the fault "unplug" sent the first half of a reply: the instrument is gone.
+    bool Unplugged() const { return unplugged; }
     // The operator measured another sample.
     void AddMeasurement() { ++settings.measurements; }
 
@@ -81,5 +87,6 @@ private:
 
     InstrumentSettings settings;
     int nextMeasurement = 1;
-    bool noisy = false;
+    std::string noise;
+    bool unplugged = false;
 };

@@ -56,10 +56,14 @@ const char usage[] =
     "  --fault KIND[@CC][*N]    spoil the replies to command code CC (hex; all without it),\n"
     "                      N times (always without it). KIND: silence garbage cut lowercase\n"
     "                      (of the hex letters there are) notice errorword long\n"
-    "                      noise (endless, until the next command)\n"
+    "                      noise xonxoff (endless, until the next command; without @CC also\n"
+    "                      instead of printout lines) unplug (half the reply, then the\n"
+    "                      terminal closes and trxsim ends)\n"
     "  --printout L1|L2|...  send these lines in turn instead of answering commands\n"
     "  --interval MS       time between printout lines (default 500)\n"
     "  --pace              send and take bytes at the time they need at the line's rate\n"
+    "  --trickle SECONDS[@CC]  send the replies to command code CC (all without it, and\n"
+    "                      the printout lines) one byte every SECONDS\n"
     "  --log FILE          append \"rate preamble-bytes command\" for every command line\n"
     "  --timing FILE       append \"in T BYTES COMMAND\" for every command line and\n"
     "                      \"out T0 T1 BYTES COMMAND [new]\" for every reply (monotonic clock in\n"
@@ -74,6 +78,8 @@ struct Options {
     long intervalMs = 500;
     long measureEveryMs = 0;
     bool pace = false;
+    long long trickleNs = 0;
+    std::string trickleCommand; // empty: every reply
 };
 
 bool ParseList(const char* text, int* values, int count) {
@@ -95,7 +101,8 @@ bool ParseFault(const std::string& text, Fault& fault) {
     } kinds[] = {{"silence", Fault::Silence}, {"garbage", Fault::Garbage},
                  {"cut", Fault::Cut},         {"lowercase", Fault::LowerCase},
                  {"notice", Fault::Notice},   {"errorword", Fault::ErrorWord},
-                 {"long", Fault::Long},       {"noise", Fault::Noise}};
+                 {"long", Fault::Long},       {"noise", Fault::Noise},
+                 {"xonxoff", Fault::XonXoff}, {"unplug", Fault::Unplug}};
     bool known = false;
     for (const auto& k : kinds)
         if (kind == k.name) {
@@ -184,6 +191,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.measureEveryMs = std::atol(v);
         } else if (arg == "--interval") {
             options.intervalMs = std::atol(v);
+        } else if (arg == "--trickle") {
+            options.trickleNs = static_cast<long long>(std::strtod(v, nullptr) * 1e9);
+            if (const char* at = std::strchr(v, '@'))
+                options.trickleCommand = std::string(at + 1).substr(0, 2);
         } else {
             return false;
         }
@@ -245,27 +256,32 @@ public:
     void Run() {
         long long nextPrintout = Now() + options.intervalMs * 1000000LL;
         long long nextMeasurement = Now() + options.measureEveryMs * 1000000LL;
-        while (!stopRequested) {
+        while (!stopRequested && !instrument.Unplugged()) {
             for (int n = measurementsRequested.exchange(0); n > 0; --n)
                 instrument.AddMeasurement();
             if (options.measureEveryMs > 0 && Now() >= nextMeasurement) {
                 instrument.AddMeasurement();
                 nextMeasurement += options.measureEveryMs * 1000000LL;
             }
-            int timeout = instrument.Noisy() ? 1 : 100;
+            int timeout = 100;
             if (!options.printout.empty())
                 timeout = static_cast<int>(std::max(0LL, (nextPrintout - Now()) / 1000000LL));
+            if (instrument.Noisy())
+                timeout = 1;
             pollfd p{master, POLLIN, 0};
             int n = poll(&p, 1, timeout);
             if (n > 0 && (p.revents & POLLIN))
                 Receive();
             else if (instrument.Noisy())
-                WriteAll("xxxxxxxxxxxxxxxx", 16);
+                WriteAll(instrument.NoiseBytes().data(), instrument.NoiseBytes().size());
             if (!options.printout.empty() && Now() >= nextPrintout) {
                 SendPrintoutLine();
                 nextPrintout += options.intervalMs * 1000000LL;
             }
         }
+        // The half reply reaches the program before the terminal goes.
+        if (instrument.Unplugged())
+            SleepUntil(Now() + 100000000LL);
     }
 
 private:
@@ -316,7 +332,7 @@ private:
             return; // noise on the instrument's side of the line
         const std::string reply = instrument.Answer(command);
         const long long start = std::max(receivedUntil, Now());
-        Send(reply, line);
+        Send(reply, line, command.substr(0, 2));
         if (timing && !reply.empty()) {
             const bool newMeasurement =
                 command.compare(0, 2, "07") == 0 && reply.compare(0, 5, ":1201") == 0;
@@ -330,13 +346,27 @@ private:
         LineState line = ReadLineState(master);
         if (line.rate != instrument.Rate())
             return;
-        Send(options.printout[printoutIndex] + "\r\n", line);
+        if (!instrument.Noisy())
+            Send(instrument.Printout(options.printout[printoutIndex] + "\r\n"), line, {});
         printoutIndex = (printoutIndex + 1) % options.printout.size();
     }
 
-    void Send(const std::string& bytes, const LineState& line) {
+    // code: the command code of the reply, empty for a printout line.
+    void Send(const std::string& bytes, const LineState& line, const std::string& code) {
         if (bytes.empty())
             return;
+        if (options.trickleNs > 0 &&
+            (options.trickleCommand.empty() || options.trickleCommand == code)) {
+            long long when = Now();
+            for (std::size_t i = 0; i < bytes.size() && !stopRequested; ++i) {
+                if (i > 0) {
+                    when += options.trickleNs;
+                    SleepUntil(when);
+                }
+                WriteAll(&bytes[i], 1);
+            }
+            return;
+        }
         if (!options.pace) {
             WriteAll(bytes.data(), bytes.size());
             return;
