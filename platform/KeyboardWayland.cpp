@@ -28,6 +28,11 @@ using Clock = std::chrono::steady_clock;
 // As on X11: some applications drop the second of two identical key presses that arrive within
 // about 2 ms.
 constexpr auto RepeatGap = std::chrono::milliseconds(3);
+// The compositor queues our keys for the focused client in a buffer of a few kilobytes (40 to 80
+// characters) and cuts off a client that lets it overflow. At full speed (16,000 characters/s)
+// on a loaded machine sway cut off the receiving terminal after 867 of 4,275 characters; at most
+// 1,000 characters/s leaves a stalled client 40 ms and more.
+constexpr auto PressGap = std::chrono::milliseconds(1);
 // A key sent right after the keymap upload is lost ("52.31" arrived as "2.31"); a round trip
 // makes sure the compositor has the keymap, yet sway still ignored the keys of a new keyboard for
 // a moment (one fresh keyboard in three lost its first 5 to 60 characters). 30 ms sufficed in 48
@@ -161,8 +166,11 @@ void WaylandKeyboard::SendKey(unsigned keycode, unsigned state) {
     if (broken)
         return;
     const auto now = Clock::now();
-    if (state == KeyPressed && keycode == lastPressed && now - lastPressTime < RepeatGap)
-        std::this_thread::sleep_until(lastPressTime + RepeatGap);
+    if (state == KeyPressed) {
+        const auto gap = keycode == lastPressed ? RepeatGap : PressGap;
+        if (now - lastPressTime < gap)
+            std::this_thread::sleep_until(lastPressTime + gap);
+    }
     // Time stamps on the clock of the compositor's own input events.
     const auto time =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());

@@ -21,7 +21,7 @@ public:
     std::string Received() const;
     // Waits until the terminal has received `expected` bytes after the first `already` ones, or
     // until the time-out, and a moment more for any excess; returns the bytes after `already`.
-    std::string ReceivedAfter(std::size_t already, std::size_t expected, int timeoutMs = 5000) const;
+    std::string ReceivedAfter(std::size_t already, std::size_t expected, int timeoutMs = 20000) const;
 
 private:
     std::string folder;

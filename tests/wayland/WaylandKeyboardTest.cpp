@@ -69,9 +69,9 @@ TEST_F(WaylandKeyboardTest, TextsArriveExactlyFromTheFirstCharacterOn) {
     for (int c = 0x80; c < 0x100; ++c)
         if (CodePageToUtf8(std::string(1, static_cast<char>(c))) != "\xEF\xBF\xBD")
             codePage += static_cast<char>(c);
-    // Long enough to fill the socket to the compositor more than once.
+    // More than the compositor's buffer for the receiving client holds.
     std::string longText;
-    while (longText.size() < 4000)
+    while (longText.size() < 1000)
         longText += ascii;
     const std::string cases[] = {"52.31", ascii, codePage, "AbC aBc 055 \xB0\xB5\x80\xE4\xC4",
                                  longText};
@@ -82,7 +82,8 @@ TEST_F(WaylandKeyboardTest, TextsArriveExactlyFromTheFirstCharacterOn) {
         const std::size_t before = receiver->Received().size();
         TypeText(text);
         const std::string expected = CodePageToUtf8(text);
-        EXPECT_EQ(receiver->ReceivedAfter(before, expected.size()), expected);
+        const std::string received = receiver->ReceivedAfter(before, expected.size());
+        EXPECT_EQ(received, expected) << received.size() << " of " << expected.size() << " bytes";
         SetKeyboardBackend(nullptr);
     }
 }
