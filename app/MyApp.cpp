@@ -50,6 +50,7 @@ void MyApp::Main(int argc, char** argv) {
     delete mainWindow;
     mainWindow = nullptr;
     DestroyMenus();
+    DestroyDeviceAccess();
     ExitFramework();
 }
 
@@ -162,7 +163,7 @@ void MyApp::UserEvent(unsigned long event, void*) {
             commands->GuidedSetup();
             break;
         case UserEvents::ConnectOrDisconnect:
-            commands->ConnectOrDisconnect(static_cast<int>(TextToLong(
+            commands->ToggleConnection(static_cast<int>(TextToLong(
                 ReadSettingDefault(SettingsKeys::Settings, SettingsKeys::DeviceClass, "0"))));
             break;
         default:
