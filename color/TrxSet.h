@@ -17,6 +17,8 @@ inline constexpr const char* Observer = "Observer";
 inline constexpr const char* DensityStd = "DensityStd";
 inline constexpr const char* WhiteBase = "WhiteBase";
 inline constexpr const char* Filter = "Filter";
+// Emission measurements: 0 absolute, 1 relative.
+inline constexpr const char* PhotometricalMode = "PhotometricalMode";
 } // namespace TrxSettings
 
 // The filters each instrument family allows, in list order; 255 ends a row.

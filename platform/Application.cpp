@@ -160,7 +160,7 @@ void Application::SetAppWindow(Window* window) {
 void Application::ChangeAppFont(const Font& font) {
     QFont qfont(ToQString(font.GetName()));
     if (font.GetHeight() > 0)
-        qfont.setPointSize(font.GetHeight());
+        qfont.setPixelSize(font.GetHeight());
     switch (font.GetWeight()) {
     case FontWeight::Bold:
         qfont.setWeight(QFont::Bold);

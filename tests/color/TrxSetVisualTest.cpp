@@ -41,7 +41,7 @@ TEST_F(ConditionsBlock, ShowsTheLoadedValuesInLaidOutRows) {
     EXPECT_EQ(block.Box().GetHeight(), 165);
     EXPECT_TRUE(block.Box().IsVisible());
     EXPECT_EQ(block.DensityLabel().GetY(), 20 + 81);
-    EXPECT_EQ(block.DensityLabel().GetText(), "Density standard");
+    EXPECT_EQ(block.DensityLabel().GetText(), "Density std.");
     EXPECT_EQ(block.FilterList().GetX(), 5 + 119);
     EXPECT_EQ(block.FilterList().GetY(), 20 + 125);
     EXPECT_EQ(block.DxxField().GetX(), 5 + 204);

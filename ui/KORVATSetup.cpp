@@ -1,0 +1,166 @@
+#include "ui/KORVATSetup.h"
+
+#include "app/KORVATApp.h"
+#include "app/LanguageSelector.h"
+#include "app/SettingsKeys.h"
+#include "color/ConditionTexts.h"
+#include "color/Illuminant.h"
+#include "instrument/TRXLib.h"
+#include "platform/Config.h"
+#include "platform/MessageBox.h"
+#include "ui/ListSelection.h"
+#include "ui/PlaceWindow.h"
+
+#include <string>
+
+TestIlluminant KORVATSetup::m1;
+TestIlluminant KORVATSetup::m2;
+
+namespace {
+
+namespace Texts {
+constexpr int Title = 0;
+constexpr int Language = 3;
+constexpr int ColorSystem = 4;
+constexpr int TestIlluminants = 5;
+constexpr int AveragingHeading = 6;
+constexpr int AveragingBefore = 7;
+constexpr int AveragingAfter = 8;
+constexpr int UserName = 9;
+constexpr int LanguageChanged = 10;
+constexpr int EndNow = 11;
+constexpr int MeasureAtInstrument = 12;
+constexpr int WhiteCalibration = 15;
+constexpr int WhiteNever = 16;
+constexpr int WhiteBeforeEachJob = 17;
+constexpr int ConditionsTitle = 18;
+} // namespace Texts
+
+constexpr int ConditionsX = 5, ConditionsY = 20;
+constexpr int MeanCountDigits = 3;
+constexpr int MeanCountMin = 1, MeanCountMax = 10;
+// The test-illuminant lists hold A, C, D65, D50, then F1 to F11.
+constexpr int LastPlainIlluminant = 3;
+constexpr int FluorescentOffset = IlluminantF1 - (LastPlainIlluminant + 1);
+constexpr int LastTestIlluminant = 34;
+
+long TestIlluminantPos(int code) {
+    return code <= LastPlainIlluminant ? code : code - FluorescentOffset;
+}
+int TestIlluminantCode(long pos) {
+    return static_cast<int>(pos <= LastPlainIlluminant ? pos : pos + FluorescentOffset);
+}
+
+unsigned long InstrumentDeviceType() {
+    const TRXLib* library = KORVATApp::GetInstrumentLibrary();
+    return library ? static_cast<unsigned long>(library->DeviceTypeCode()) : 0;
+}
+
+long ReadIntSetting(const char* group, const char* key, const char* defaultValue) {
+    return TextToLong(KORVATApp::ReadSettingDefault(group, key, defaultValue));
+}
+
+} // namespace
+
+KORVATSetup::KORVATSetup(Window* parent)
+    : ModalDialogKORVATSETUP(parent), RegisterTopWindow(this), texts("KORVATSetup"),
+      buttonBar(this, 1),
+      conditions(this, KORVATApp::GetProgramSettings(), texts[Texts::ConditionsTitle], ConditionsX,
+                 ConditionsY, true, InstrumentDeviceType()),
+      meanCount(this, fixedText4.GetX() + fixedText4.GetWidth(), fixedText4.GetY(),
+                MeanCountDigits) {
+    PlaceWindow(parent, this, PlaceFlags::Cascade);
+    if (LanguageSelector* languages = KORVATApp::GetLanguageSelector())
+        languages->FillLanguageList(listBox1);
+
+    listBox10.InsertEntry("CIE-Lab");
+    listBox10.InsertEntry("CIE-LCh");
+    SetText(texts[Texts::Title]);
+    fixedText1.SetText(texts[Texts::Language]);
+    fixedText10.SetText(texts[Texts::ColorSystem]);
+    fixedText11.SetText(texts[Texts::TestIlluminants]);
+    fixedText3.SetText(texts[Texts::AveragingHeading]);
+    fixedText4.SetText(texts[Texts::AveragingBefore]);
+    fixedText5.SetText(texts[Texts::AveragingAfter]);
+    fixedText6.SetText(texts[Texts::UserName]);
+
+    buttonBar.AddStandardButton(OkKind, [this] { EndDialog(RET_OK); });
+    buttonBar.AddStandardButton(CancelKind, [this] { EndDialog(RET_CANCEL); });
+
+    for (long pos = 0; TestIlluminantCode(pos) <= LastTestIlluminant; ++pos) {
+        const std::string text = IlluminantDisplayText(TestIlluminantCode(pos), 65);
+        listBox3.InsertEntry(text);
+        listBox4.InsertEntry(text);
+    }
+
+    meanCount.SetRange(MeanCountMin, MeanCountMax);
+    meanCount.SetValue(static_cast<float>(KORVATApp::ReadMeanCount()));
+    meanCount.SetIntegerMode(true);
+    meanCount.Show();
+
+    checkBox1.SetText(texts[Texts::MeasureAtInstrument]);
+    checkBox1.Check((ReadIntSetting(SettingsKeys::TRX, SettingsKeys::MeasAtUnit, "1") & 0xFF) != 0);
+    checkBox2.Hide();
+    fixedText2.Hide();
+
+    fixedText7.SetText(texts[Texts::WhiteCalibration]);
+    listBox7.Clear();
+    listBox7.InsertEntry(texts[Texts::WhiteNever]);
+    listBox7.InsertEntry(texts[Texts::WhiteBeforeEachJob]);
+    SelectPosOrNone(listBox7, ReadIntSetting(SettingsKeys::TRX, SettingsKeys::Calibration, "1"));
+}
+
+KORVATSetup::~KORVATSetup() = default;
+
+bool KORVATSetup::Run(bool& restart) {
+    restart = false;
+    const unsigned short language = listBox1.GetSelectEntryPos();
+    SelectPosOrNone(listBox10, KORVATApp::GetColorSystem() - 1);
+    SelectPosOrNone(listBox3, TestIlluminantPos(m1.code));
+    SelectPosOrNone(listBox4, TestIlluminantPos(m2.code));
+    edit1.SetText(KORVATApp::ReadSetting(SettingsKeys::Settings, SettingsKeys::UserName));
+
+    if (Execute() != RET_OK)
+        return false;
+
+    Application* app = Application::Get();
+    if (app)
+        app->Wait(true);
+    StoreOptions();
+    if (app)
+        app->Wait(false);
+
+    const unsigned short chosen = listBox1.GetSelectEntryPos();
+    if (chosen != language && chosen != LISTBOX_ENTRY_NOTFOUND)
+        if (LanguageSelector* languages = KORVATApp::GetLanguageSelector()) {
+            languages->SetLanguageByPosition(chosen);
+            AskForRestart(restart);
+        }
+    return true;
+}
+
+void KORVATSetup::StoreOptions() {
+    m1 = {TestIlluminantCode(SelectedPosOr(listBox3, TestIlluminantPos(m1.code))), 65};
+    m2 = {TestIlluminantCode(SelectedPosOr(listBox4, TestIlluminantPos(m2.code))), 65};
+    conditions.Save();
+
+    const int colorSystem =
+        static_cast<int>(SelectedPosOr(listBox10, KORVATApp::GetColorSystem() - 1) + 1);
+    KORVATApp::SetColorSystem(colorSystem);
+    KORVATApp::WriteSetting(SettingsKeys::Settings, SettingsKeys::ColorSystem,
+                            std::to_string(colorSystem));
+    KORVATApp::WriteMeanCount(static_cast<int>(meanCount.GetValue()));
+    KORVATApp::WriteSetting(SettingsKeys::Settings, SettingsKeys::UserName, edit1.GetText());
+    KORVATApp::WriteSetting(SettingsKeys::TRX, SettingsKeys::MeasAtUnit,
+                            checkBox1.IsChecked() ? "1" : "0");
+    const long calibration =
+        SelectedPosOr(listBox7, ReadIntSetting(SettingsKeys::TRX, SettingsKeys::Calibration, "1"));
+    KORVATApp::WriteSetting(SettingsKeys::TRX, SettingsKeys::Calibration,
+                            std::to_string(calibration));
+}
+
+void KORVATSetup::AskForRestart(bool& restart) {
+    QueryBox question(this, WB_YES_NO_DEF_YES,
+                      texts[Texts::LanguageChanged] + "\n\n" + texts[Texts::EndNow]);
+    restart = question.Execute() == RET_YES;
+}
