@@ -8,8 +8,19 @@
 #include <QScreen>
 #include <QUrl>
 
+namespace {
+std::function<void()> beepHandler;
+}
+
 void Sound::Beep() {
-    QApplication::beep();
+    if (beepHandler)
+        beepHandler();
+    else
+        QApplication::beep();
+}
+
+void Sound::SetBeepHandler(std::function<void()> handler) {
+    beepHandler = std::move(handler);
 }
 
 bool Help::Start() const {

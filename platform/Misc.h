@@ -1,12 +1,15 @@
 #pragma once
 // Small platform services: sound, help file, screen size, bitmaps.
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace Sound {
 void Beep();
-}
+// Called instead of the sound while set, so that tests can hear it; an empty one restores it.
+void SetBeepHandler(std::function<void()> handler);
+} // namespace Sound
 
 // Names the help file of the chosen language and opens it on request.
 class Help {

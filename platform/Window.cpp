@@ -266,6 +266,12 @@ void Window::GrabFocus() {
     if (QWidget* w = Widget())
         w->setFocus(Qt::OtherFocusReason);
 }
+void Window::SetTabOrder(const std::vector<Window*>& order) {
+    for (std::size_t i = 1; i < order.size(); ++i)
+        if (order[i - 1] && order[i] && order[i - 1]->Widget() && order[i]->Widget())
+            QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
+}
+
 bool Window::HasFocus() const {
     return Widget() && Widget()->hasFocus();
 }

@@ -51,6 +51,8 @@ public:
     void ToTop();
     void GrabFocus();
     bool HasFocus() const;
+    // The order in which Tab moves the focus through these controls of one window.
+    static void SetTabOrder(const std::vector<Window*>& order);
     void Invalidate();
     // Size of the area inside the window's border.
     void GetOutputSizePixel(int& width, int& height) const;

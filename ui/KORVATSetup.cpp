@@ -108,6 +108,13 @@ KORVATSetup::KORVATSetup(Window* parent)
     listBox7.InsertEntry(texts[Texts::WhiteNever]);
     listBox7.InsertEntry(texts[Texts::WhiteBeforeEachJob]);
     SelectPosOrNone(listBox7, ReadIntSetting(SettingsKeys::TRX, SettingsKeys::Calibration, "1"));
+
+    // Tab runs down the left column, then the right one, then to the buttons.
+    Window::SetTabOrder({&conditions.IlluminationList(), &conditions.DxxField(),
+                         &conditions.ObserverList(), &conditions.DensityList(),
+                         &conditions.WhiteBaseList(), &conditions.FilterList(), &listBox10,
+                         &listBox3, &listBox4, &listBox1, &checkBox1, &meanCount, &listBox7, &edit1,
+                         buttonBar.FindButton(OkKind), buttonBar.FindButton(CancelKind)});
 }
 
 KORVATSetup::~KORVATSetup() = default;

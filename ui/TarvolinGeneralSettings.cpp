@@ -92,6 +92,11 @@ TarvolinGeneralSettings::TarvolinGeneralSettings(Window* parent, bool isLumetta,
     // A stored standard that is no longer offered shows as no selection and stays stored.
     if (trimmedSelected)
         density.SetNoSelection();
+
+    Window::SetTabOrder({&conditions.IlluminationList(), &conditions.DxxField(),
+                         &conditions.ObserverList(), &density, &conditions.WhiteBaseList(),
+                         &conditions.FilterList(), &modeList, &photometricList, &listBox1,
+                         buttonBar.FindButton(OkKind), buttonBar.FindButton(CancelKind)});
 }
 
 TarvolinGeneralSettings::~TarvolinGeneralSettings() = default;

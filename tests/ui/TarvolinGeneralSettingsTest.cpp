@@ -1,5 +1,9 @@
 #include "SettingsDialogFixture.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
 #include "ui/TarvolinGeneralSettings.h"
 
 #include <string>
@@ -201,6 +205,44 @@ TEST_F(GeneralSettings, CancelWritesNothing) {
     }));
     EXPECT_EQ(ReadFile(Ini()), before);
     EXPECT_TRUE(responder.Boxes().empty());
+}
+
+TEST_F(GeneralSettings, WorksWithTheKeyboardAlone) {
+    Start("");
+    TarvolinGeneralSettings dialog(Parent(), true, false, false);
+    responder.QueueDialog([](ModalDialog& shown) -> short {
+        auto& d = dynamic_cast<TarvolinGeneralSettings&>(shown);
+        d.Show();
+        d.Widget()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d.Widget()));
+        auto focused = [] { return Window::FromWidget(QApplication::focusWidget()); };
+        TrxSetVisual& c = d.Conditions();
+        c.IlluminationList().GrabFocus();
+        const std::vector<Window*> expected = {&c.ObserverList(),
+                                               &c.DensityList(),
+                                               &c.WhiteBaseList(),
+                                               &c.FilterList(),
+                                               &d.ModeList(),
+                                               &d.listBox1,
+                                               d.ButtonBar().FindButton(KORVATSetup::OkKind),
+                                               d.ButtonBar().FindButton(KORVATSetup::CancelKind),
+                                               &c.IlluminationList()};
+        for (Window* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(focused(), next);
+        }
+        d.ModeList().GrabFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(d.ModeList().GetSelectEntryPos(), 1);
+        EXPECT_TRUE(d.PhotometricList().IsVisible()) << "the rows follow a mode chosen by key";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(focused(), &d.PhotometricList());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        return d.IsVisible() ? RET_CANCEL : RET_OK;
+    });
+    bool restart = false;
+    EXPECT_TRUE(dialog.Run(restart)) << "Return confirms";
+    EXPECT_EQ(Stored("Settings", "Mode"), "1");
 }
 
 } // namespace
