@@ -7,6 +7,8 @@
 #include "platform/QtText.h"
 #include "platform/Responder.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QCheckBox>
@@ -214,6 +216,12 @@ void Window::SetPosSizePixel(int x, int y, int width, int height) {
         if (w->isWindow()) {
             w->move(x, y);
             w->resize(width, height);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            // The closed list keeps its own height; the given one is for the opened list.
+            const int line = combo->sizeHint().height();
+            combo->setGeometry(x, y, width, line);
+            if (height > line)
+                combo->setMaxVisibleItems(std::max(1, height / line));
         } else {
             w->setGeometry(x, y, width, height);
         }
@@ -523,11 +531,22 @@ void Edit::SetMaxTextLen(int length) {
 }
 
 void Edit::SetText(const std::string& text) {
+    SetQText(ToQString(text));
+}
+
+void Edit::SetUtf8Text(const std::string& text) {
+    SetQText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // A line longer than the field is read from its start.
     if (auto* line = qobject_cast<QLineEdit*>(Widget()))
-        line->setText(ToQString(text));
+        line->setCursorPosition(0);
+}
+
+void Edit::SetQText(const QString& text) {
+    if (auto* line = qobject_cast<QLineEdit*>(Widget()))
+        line->setText(text);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(Widget())) {
         QSignalBlocker block(plain);
-        plain->setPlainText(ToQString(text));
+        plain->setPlainText(text);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QWidget;
+class QString;
 class MenuBar;
 class Font;
 class Bitmap;
@@ -165,11 +166,16 @@ public:
     void SetMaxTextLen(int length);
     void SetText(const std::string& text) override;
     std::string GetText() const override;
+    // For a text that mixes program wording (converted by the caller) with symbols that the
+    // code page lacks.
+    void SetUtf8Text(const std::string& text);
     // Act as if the user typed the text in place of the field's content, or left the field.
     void UserType(const std::string& text);
     void UserLeave();
 
 private:
+    void SetQText(const QString& text);
+
     bool multiLine;
     Handler modifyHdl;
     Handler editDoneHdl;
@@ -277,7 +283,8 @@ constexpr unsigned short LISTBOX_APPEND = 0xFFFF;
 
 class ListBox : public Window {
 public:
-    // A drop-down list shows one line and opens on click; otherwise all entries show.
+    // A drop-down list shows one line and opens on click; otherwise all entries show. The height
+    // given to a drop-down list is that of its opened list.
     explicit ListBox(Window* parent, bool dropDown = false, bool multiSelect = false);
     unsigned short InsertEntry(const std::string& text, unsigned short pos = LISTBOX_APPEND);
     void RemoveEntry(unsigned short pos);

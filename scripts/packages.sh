@@ -2,7 +2,7 @@
 # and scripts/package.
 TARVOLIN_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev fonts-dejavu-core
     libx11-dev libxtst-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xterm xdotool x11-utils x11-xkb-utils xkb-data socat openbox

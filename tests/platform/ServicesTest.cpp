@@ -81,6 +81,17 @@ TEST(Services, WaitMillisecondsKeepsEventsFlowing) {
     EXPECT_FALSE(timer.IsActive()); // one expiry per Start
 }
 
+TEST(Services, WaitMillisecondsRunsAcrossTheWrapOfTheTickCount) {
+    // The clock steps 1 ms per read from 40 ms before the wrap of the 32-bit count.
+    unsigned long now = 0xFFFFFFFFul - 40;
+    SetTickSource([&now] { return now++; });
+    WaitMilliseconds(100);
+    SetTickSource(nullptr);
+    const unsigned long elapsed = (now - (0xFFFFFFFFul - 40)) & 0xFFFFFFFFul;
+    EXPECT_GE(elapsed, 100u);
+    EXPECT_LE(elapsed, 103u);
+}
+
 TEST(Services, TimerStopCancelsTheExpiry) {
     RecordingApp app;
     Timer timer;

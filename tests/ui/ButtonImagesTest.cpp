@@ -1,4 +1,6 @@
+#include "platform/Resources.h"
 #include "platform/VirtualDevice.h"
+#include "tests/support/TestSupport.h"
 #include "ui/KVBitmapButtonImages.h"
 
 #include <gtest/gtest.h>
@@ -76,13 +78,21 @@ TEST(ButtonImages, ResourcesNameTheirFilesAndAnUnknownNumberLoadsNothing) {
     EXPECT_TRUE(LoadImage(5501, Back).IsEmpty());
 }
 
-TEST(ButtonImages, AMissingFileGivesAnEmptyPictureAndSaysSoOnStandardError) {
+TEST(ButtonImages, AMissingOrUnreadableFileGivesAnEmptyPictureAndALineOnStandardError) {
+    TempDir folder;
+    WriteFile(folder.File("broken.bmp"), "BM not a bitmap at all");
+    SetResourceFolder(folder.Path());
+    for (const char* name : {"no-such-picture.bmp", "broken.bmp"}) {
+        testing::internal::CaptureStderr();
+        const Bitmap picture = LoadImageFile(name);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(picture.IsEmpty()) << name;
+        EXPECT_NE(said.find(folder.File(name)), std::string::npos) << said;
+        EXPECT_GT(said.size(), folder.File(name).size() + 15) << "no reason given: " << said;
+    }
     testing::internal::CaptureStderr();
-    const Bitmap missing = LoadImageFile("no-such-picture.bmp");
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(missing.IsEmpty());
-    EXPECT_NE(said.find("no-such-picture.bmp"), std::string::npos) << said;
-    EXPECT_NE(said.find("no such file"), std::string::npos) << said;
+    EXPECT_TRUE(LoadImageFile("no-such-picture.bmp").IsEmpty());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no such file"), std::string::npos);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tools/probe/ValueLines.h"
 
 #include "catalogue/FunctionTable.h"
+#include "color/FunctionOutput.h"
 #include "color/ValueText.h"
 #include "instrument/DeviceAccess.h"
 
@@ -10,27 +11,6 @@ namespace {
 // rather than a measurement number.
 constexpr std::uint8_t ReferenceNumber = 64;
 constexpr int FirstDifferenceIndex = 16;
-
-// The colour-difference formulas give three components or three and the total; 8 to 10 none.
-int DifferenceCount(int formula) {
-    switch (formula) {
-    case 0:
-    case 4:
-    case 5:
-    case 7:
-        return 3;
-    case 1:
-    case 2:
-    case 3:
-    case 6:
-    case 11:
-    case 12:
-    case 13:
-        return 4;
-    default:
-        return 0;
-    }
-}
 
 const char* const DensityLetters[4] = {"B", "C", "M", "Y"};
 
@@ -56,7 +36,7 @@ bool ValueLine(DeviceAccess& access, std::uint8_t number, const ValueGroup& grou
         break;
     case ValueKind::Difference:
         ok = access.CDifRequest(ReferenceNumber, code, values, flag);
-        count = DifferenceCount(code);
+        count = DifferenceValueCount(code);
         break;
     case ValueKind::Spectrum:
         ok = access.SpectrumRequest(number, code, values, flag);

@@ -2,6 +2,8 @@
 #include "platform/Resources.h"
 #include "tests/keyboard/XTestEnvironment.h"
 #include "tests/support/TestSupport.h"
+#include "text/Text.h"
+#include "ui/KVBitmapButtonBar.h"
 #include "ui/Logo.h"
 #include "ui/StartupLogo.h"
 
@@ -31,7 +33,7 @@ void Settle(int milliseconds) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-class LogoClicks : public testing::Test {
+class RealInput : public testing::Test {
 protected:
     void SetUp() override {
         if (!TestServer() || !TestServer()->Ok())
@@ -41,7 +43,7 @@ protected:
     Watchdog watchdog{60};
 };
 
-TEST_F(LogoClicks, AClickAnywhereOnThePictureEndsTheAboutBoxWithOne) {
+TEST_F(RealInput, AClickAnywhereOnThePictureEndsTheAboutBoxWithOne) {
     for (const QPoint point : {QPoint(240, 100), QPoint(2, 2), QPoint(478, 197)}) {
         Logo about(nullptr, "");
         about.SetText("Korvatek Tarvolin V2.5");
@@ -52,19 +54,39 @@ TEST_F(LogoClicks, AClickAnywhereOnThePictureEndsTheAboutBoxWithOne) {
     }
 }
 
-TEST_F(LogoClicks, TheCloseButtonEndsTheAboutBoxWithZero) {
+TEST_F(RealInput, TheCloseButtonEndsTheAboutBoxWithZero) {
     Logo about(nullptr, "");
     QTimer::singleShot(200, [&] { about.Widget()->close(); });
     EXPECT_EQ(about.Execute(), 0);
 }
 
-TEST_F(LogoClicks, TheStartLogoStaysThroughAClick) {
+TEST_F(RealInput, TheStartLogoStaysThroughAClick) {
     StartupLogo logo(nullptr);
     logo.Show();
     Settle(300);
     ClickAt(logo, 240, 100);
     Settle(300);
     EXPECT_TRUE(logo.IsVisible());
+}
+
+TEST_F(RealInput, TheMnemonicKeyOfAStandardButtonClicksIt) {
+    Text::LoadText(TARVOLIN_STAGE_DIR "/LNG/KORVAT1.lng");
+    ModalDialog dialog(nullptr);
+    dialog.SetSizePixel(400, 200);
+    KVBitmapButtonBar bar(&dialog, 1);
+    bar.AddStandardButton(StandardButton::Confirm, [&] { dialog.EndDialog(1); });
+    bar.AddStandardButton(StandardButton::Cancel, [&] { dialog.EndDialog(7); });
+    ASSERT_EQ(bar.FindButton(StandardButton::Cancel)->GetText(), "~Cancel");
+    // Without a window manager the keyboard focus follows the pointer.
+    QTimer::singleShot(400, [&] {
+        const QPoint at = dialog.Widget()->mapToGlobal(QPoint(50, 150));
+        const std::string command = "xdotool mousemove --sync " + std::to_string(at.x()) + " " +
+                                    std::to_string(at.y()) + " key alt+c";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    });
+    QTimer::singleShot(5000, [&] { dialog.Widget()->close(); });
+    EXPECT_EQ(dialog.Execute(), 7);
+    Text::FreeResources();
 }
 
 } // namespace
