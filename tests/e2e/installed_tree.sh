@@ -44,12 +44,15 @@ else
     AS_USER=()
     USER_ID=$(id -u)
 fi
+# Every start connects the configured instrument: here the USB one, unplugged, so that no start
+# searches (and reports) the serial ports of this machine.
+printf '[Settings]\nDeviceClass=5\n' >>"$TREE/bin/Tarvolin.ini"
 snapshot() { find "$PREFIX" -printf '%p %s %T@ %m\n' | sort; }
 snapshot >"$TMP/installed"
 start_xvfb
 # The commands as the user starts them: by name, through PATH, in a folder of the user's.
 RUN=("${AS_USER[@]}" env -i HOME="$USERHOME" PATH="$PREFIX/bin:/usr/bin:/bin"
-    DISPLAY="$DISPLAY" LANG=C.UTF-8)
+    DISPLAY="$DISPLAY" LANG=C.UTF-8 TARVOLIN_ORB_ATTACHED=0)
 start() { cd "$TMP/work" && exec "${RUN[@]}" "$@"; }
 
 for word in --help --version; do
@@ -82,6 +85,8 @@ BOX=$(timeout 10 xdotool search --sync --onlyvisible --name '^Korvatek Tarvolin$
     fail "no box about the settings file that cannot be made"
 xdotool windowfocus --sync "$BOX" key Return
 WIN=$(main_window "after the box")
+# Without settings the instrument is the serial one on COM1, which this user may not open.
+dismiss_box_if_any 5
 quit_program "$WIN" "after the box"
 
 changed=$(diff "$TMP/installed" <(snapshot)) || fail "the installed tree changed: $changed"
