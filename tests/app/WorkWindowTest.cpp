@@ -8,7 +8,10 @@
 #include "ui/KVBitmapButtonImages.h"
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,27 +31,94 @@ TEST_F(MainWindow, EmptyPortIsSearchedAndTheFoundPortNotStored) {
     EXPECT_TRUE(responder.Texts().empty()) << responder.Texts().front();
 }
 
+// Four ports that do not exist, or a first one that is no terminal: the check of COM1 after the
+// search reports it once, and the window starts not connected.
 TEST_F(MainWindow, WithoutAnInstrumentItStartsNotConnected) {
-    Open();
-    ExpectNotConnected();
+    for (bool plainFile : {false, true}) {
+        SCOPED_TRACE(plainFile ? "COM1 is a plain file" : "no port exists");
+        if (plainFile)
+            WriteFile(PortPath(0), "");
+        responder.ClearBoxes();
+        Open();
+        ExpectNotConnected();
+        ASSERT_EQ(responder.Boxes().size(), 1u);
+        EXPECT_NE(responder.Boxes()[0].text.find("COM1"), std::string::npos)
+            << responder.Boxes()[0].text;
+        window.reset();
+    }
 }
 
-TEST_F(MainWindow, PrintoutClassNamesItselfAndOffersNoSettingsOrCalibration) {
-    Set("DeviceClass", "3");
-    Set("Port", "1");
-    PtyPeer peer(PortPath(1));
+TEST_F(MainWindow, PrintoutClassesNameThemselvesAndOfferNoSettingsOrCalibration) {
+    struct Case {
+        const char* deviceClass;
+        const char* bitrate;
+        const char* stopbits;
+        const char* name;
+        unsigned long rate;
+        int stopBits;
+    };
+    const Case cases[] = {
+        {"1", "0", "0", "Q550", 1200, 1}, {"2", "0", "0", "Q550 old", 1200, 1},
+        {"3", "0", "0", "Q33x", 1200, 1}, {"4", "0", "0", "Series 7700", 1200, 1},
+        {"6", "3", "1", "", 2400, 2},     {"9", "0", "0", "", 19200, 1},
+        {"6", "7", "0", "", 9600, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("class ") + c.deviceClass + ", bit rate " + c.bitrate);
+        Set("DeviceClass", c.deviceClass);
+        Set("Bitrate", c.bitrate);
+        Set("Stopbits", c.stopbits);
+        Set("Port", "1");
+        PtyPeer peer(PortPath(1));
+        Open();
+        WindowState s = Now();
+        EXPECT_TRUE(window->IsConnected());
+        EXPECT_EQ(s.title, ShortTitle + " - " + c.name);
+        EXPECT_TRUE(s.timer);
+        EXPECT_TRUE(s.connectButton && s.guidedSetupButton);
+        EXPECT_FALSE(s.calibrateButton);
+        EXPECT_FALSE(s.generalItem);
+        EXPECT_TRUE(s.outputItem && s.portItem);
+        EXPECT_EQ(s.mode, "");
+        EXPECT_EQ(s.conditions, "");
+        EXPECT_EQ(peer.Settings().rate, c.rate);
+        EXPECT_EQ(peer.Settings().stopBits, c.stopBits);
+        window.reset();
+    }
+}
+
+// An instrument with old firmware asks the operator to switch its report on while it is being
+// identified, that is while the window connects.
+TEST_F(MainWindow, WhileConnectingNothingElseCanBeStarted) {
+    class Snapshot : public ScriptedResponder {
+    public:
+        explicit Snapshot(std::function<void()> take) : take(std::move(take)) {}
+        short AnswerBox(const BoxRecord& box) override {
+            take();
+            return ScriptedResponder::AnswerBox(box);
+        }
+        std::function<void()> take;
+    };
+    std::vector<WindowState> seen;
+    Snapshot snapshot([this, &seen] {
+        if (window)
+            seen.push_back(Now());
+    });
+    Set("Port", "0");
+    Sim(0, {"--version", "300"});
     Open();
-    WindowState s = Now();
-    EXPECT_TRUE(window->IsConnected());
-    EXPECT_EQ(s.title, ShortTitle + " - Q33x");
-    EXPECT_TRUE(s.timer);
-    EXPECT_TRUE(s.connectButton && s.guidedSetupButton);
-    EXPECT_FALSE(s.calibrateButton);
-    EXPECT_FALSE(s.generalItem);
-    EXPECT_TRUE(s.outputItem && s.portItem);
-    EXPECT_EQ(s.mode, "");
-    EXPECT_EQ(s.conditions, "");
-    EXPECT_EQ(peer.Settings().rate, 1200u);
+    ASSERT_TRUE(window->IsConnected());
+    window->ToggleConnection(0);
+    snapshot.ClearBoxes();
+    window->ToggleConnection(0);
+    ASSERT_TRUE(window->IsConnected());
+    ASSERT_FALSE(seen.empty()) << "the report switch was not asked for";
+    const WindowState& s = seen.back();
+    EXPECT_FALSE(s.timer);
+    EXPECT_FALSE(s.connectButton || s.calibrateButton || s.guidedSetupButton);
+    EXPECT_FALSE(s.portItem);
+    EXPECT_FALSE(s.generalItem || s.outputItem) << "as before: not connected";
+    EXPECT_EQ(s.title, ShortTitle);
 }
 
 TEST_F(MainWindow, ToggleDisconnectsAndReconnectsAndAsksForThePortWhenItMust) {
