@@ -21,14 +21,34 @@ private:
     std::string ini;
 };
 
-// A window whose port dialog only counts how often it was asked for.
+// A window whose settings dialogs only record that they were asked for and answer as told;
+// with guided set to true, the calibration is recorded as well instead of run.
 class CountingWindow : public MyWorkWindow {
 public:
     bool PortSetup() override {
         ++portSetups;
-        return false;
+        calls.push_back("PortSetup");
+        return portConfirmed;
+    }
+    bool GeneralSettings() override {
+        calls.push_back("GeneralSettings");
+        return generalConfirmed;
+    }
+    bool OutputSetup() override {
+        calls.push_back("OutputSetup");
+        return outputConfirmed;
+    }
+    void Calibrate() override {
+        if (!guided)
+            return MyWorkWindow::Calibrate();
+        calls.push_back("Calibrate");
     }
     int portSetups = 0;
+    bool portConfirmed = false;
+    bool generalConfirmed = false;
+    bool outputConfirmed = false;
+    bool guided = false;
+    std::vector<std::string> calls;
 };
 
 // What the state table of the window is made of.
