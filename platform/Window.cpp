@@ -316,6 +316,11 @@ Color Window::GetBackgroundColor() const {
             static_cast<unsigned char>(c.blue())};
 }
 
+double Window::GetScale() const {
+    QWidget* w = Widget();
+    return w ? w->devicePixelRatioF() : 1.0;
+}
+
 void Window::CaptureMouse() {
     // The off-screen platform of the tests has no pointer to grab.
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
@@ -729,7 +734,7 @@ void BitmapButton::SetBitmap(const Bitmap& bitmap) {
     icon.addPixmap(bitmap.Pixmap(), QIcon::Normal);
     icon.addPixmap(bitmap.Pixmap(), QIcon::Disabled);
     button->setIcon(icon);
-    button->setIconSize(bitmap.Pixmap().size());
+    button->setIconSize(bitmap.Pixmap().deviceIndependentSize().toSize());
 }
 
 void BitmapButton::SetText(const std::string& label) {

@@ -58,6 +58,8 @@ public:
     // Size of the area inside the window's border.
     void GetOutputSizePixel(int& width, int& height) const;
     Color GetBackgroundColor() const;
+    // Device pixels per pixel where the window is shown.
+    double GetScale() const;
     // Pointer events keep arriving here, also from outside the window, until ReleaseMouse.
     void CaptureMouse();
     void ReleaseMouse();
