@@ -21,8 +21,9 @@ private:
     std::string ini;
 };
 
-// A window whose settings dialogs only record that they were asked for and answer as told;
-// with guided set to true, the calibration is recorded as well instead of run.
+// A window whose port dialog only records that it was asked for and answers as told. With guided
+// set, the general settings, the output setup and the calibration are recorded and answered in
+// the same way instead of run.
 class CountingWindow : public MyWorkWindow {
 public:
     bool PortSetup() override {
@@ -31,10 +32,14 @@ public:
         return portConfirmed;
     }
     bool GeneralSettings() override {
+        if (!guided)
+            return MyWorkWindow::GeneralSettings();
         calls.push_back("GeneralSettings");
         return generalConfirmed;
     }
     bool OutputSetup() override {
+        if (!guided)
+            return MyWorkWindow::OutputSetup();
         calls.push_back("OutputSetup");
         return outputConfirmed;
     }
