@@ -5,6 +5,7 @@
 #include "app/LanguageSelector.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsWriteReport.h"
+#include "instrument/DeviceAccess.h"
 #include "platform/CodePage.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
@@ -34,6 +35,7 @@ int colorSystem = 1;
 bool commandBusy = false;
 TRXLib* instrumentLibrary = nullptr;
 void (*destroyInstrumentLibrary)(TRXLib*) = nullptr;
+std::unique_ptr<DeviceAccess> deviceAccess;
 
 const char* Module = "kvapp";
 
@@ -131,12 +133,27 @@ void KORVATApp::SetCommandBusy(bool busy) {
 }
 
 void KORVATApp::SetInstrumentLibrary(TRXLib* library, void (*destroy)(TRXLib*)) {
+    if (instrumentLibrary && destroyInstrumentLibrary && instrumentLibrary != library)
+        destroyInstrumentLibrary(instrumentLibrary);
     instrumentLibrary = library;
     destroyInstrumentLibrary = destroy;
 }
 
 TRXLib* KORVATApp::GetInstrumentLibrary() {
     return instrumentLibrary;
+}
+
+void KORVATApp::SetDeviceAccess(DeviceAccess* access) {
+    if (deviceAccess.get() != access)
+        deviceAccess.reset(access);
+}
+
+DeviceAccess* KORVATApp::GetDeviceAccess() {
+    return deviceAccess.get();
+}
+
+void KORVATApp::DestroyDeviceAccess() {
+    deviceAccess.reset();
 }
 
 void KORVATApp::InitFramework(int argc, const char* const* argv, const std::string& textFileCode) {

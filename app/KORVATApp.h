@@ -12,6 +12,7 @@ class FontSettings;
 class Help;
 class StartupLogo;
 class TRXLib;
+class DeviceAccess;
 
 class KORVATApp : public Application {
 public:
@@ -52,6 +53,11 @@ public:
     // The instrument library, owned by the framework from the main window's construction on.
     static void SetInstrumentLibrary(TRXLib* library, void (*destroy)(TRXLib*));
     static TRXLib* GetInstrumentLibrary();
+    // The device access layer, owned by the framework from the main window's construction until
+    // DestroyDeviceAccess.
+    static void SetDeviceAccess(DeviceAccess* access);
+    static DeviceAccess* GetDeviceAccess();
+    static void DestroyDeviceAccess();
 
 protected:
     // Hides and destroys the start logo, if one is shown.

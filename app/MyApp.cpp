@@ -46,6 +46,7 @@ void MyApp::Main(int argc, char** argv) {
     delete mainWindow;
     mainWindow = nullptr;
     DestroyMenus();
+    DestroyDeviceAccess();
     ExitFramework();
 }
 
@@ -158,7 +159,7 @@ void MyApp::UserEvent(unsigned long event, void*) {
             commands->GuidedSetup();
             break;
         case UserEvents::ConnectOrDisconnect:
-            commands->ConnectOrDisconnect(static_cast<int>(TextToLong(
+            commands->ToggleConnection(static_cast<int>(TextToLong(
                 ReadSettingDefault(SettingsKeys::Settings, SettingsKeys::DeviceClass, "0"))));
             break;
         default:

@@ -16,11 +16,12 @@ class MainCommands {
 public:
     virtual ~MainCommands() = default;
     virtual void Calibrate() = 0;
-    virtual void PortSetup() = 0;
-    virtual void GeneralSettings() = 0;
-    virtual void OutputSetup() = 0;
+    // The three settings commands report whether the operator confirmed their dialog.
+    virtual bool PortSetup() = 0;
+    virtual bool GeneralSettings() = 0;
+    virtual bool OutputSetup() = 0;
     virtual void GuidedSetup() = 0;
-    virtual void ConnectOrDisconnect(int deviceClass) = 0;
+    virtual void ToggleConnection(int deviceClass) = 0;
     virtual void MeasurementCycle() = 0;
     virtual void StopMeasurementTimer() = 0;
     virtual void StartMeasurementTimer() = 0;

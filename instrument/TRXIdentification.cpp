@@ -112,7 +112,8 @@ bool TRXProtokoll::SetReportSwitch(bool on) {
 
 std::string TRXProtokoll::DeviceName() const {
     std::size_t length = (deviceClass == 2 || deviceClass == 3) ? NameLength : 10;
-    return std::string(deviceName, strnlen(deviceName, length));
+    // The instrument pads its name with blanks; they are never shown.
+    return TrimTrailingBlanks(std::string(deviceName, strnlen(deviceName, length)));
 }
 
 int TRXProtokoll::DeviceTypeCode() const {

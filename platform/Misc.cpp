@@ -37,6 +37,10 @@ void System::GetScreenSizePixel(int& width, int& height) {
     height = size.height();
 }
 
+double System::GetDisplayScale() {
+    return qApp ? qApp->devicePixelRatio() : 1.0;
+}
+
 bool System::IsMouseButtonHeld() {
     return QGuiApplication::mouseButtons() != Qt::NoButton;
 }
@@ -72,8 +76,15 @@ bool Bitmap::IsEmpty() const {
     return pixmap->isNull();
 }
 int Bitmap::GetWidth() const {
-    return pixmap->width();
+    return qRound(pixmap->deviceIndependentSize().width());
 }
 int Bitmap::GetHeight() const {
-    return pixmap->height();
+    return qRound(pixmap->deviceIndependentSize().height());
+}
+void Bitmap::SetScale(double scale) {
+    if (scale > 0)
+        pixmap->setDevicePixelRatio(scale);
+}
+double Bitmap::GetScale() const {
+    return pixmap->devicePixelRatio();
 }

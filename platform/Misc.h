@@ -27,6 +27,8 @@ namespace System {
 void GetScreenSizePixel(int& width, int& height);
 // True while any mouse button is held down.
 bool IsMouseButtonHeld();
+// Device pixels per pixel of the screen (2 on a screen scaled 2x).
+double GetDisplayScale();
 }
 
 class QPixmap;
@@ -39,10 +41,14 @@ public:
     explicit Bitmap(const QPixmap& picture);
     // Loads a picture file; on failure the bitmap is empty and reason says why.
     static Bitmap Load(const std::string& file, std::string& reason);
+    // A picture drawn for a scaled screen: scale device pixels per pixel.
+    void SetScale(double scale);
+    double GetScale() const;
     Bitmap(const Bitmap& other);
     Bitmap& operator=(const Bitmap& other);
     ~Bitmap();
     bool IsEmpty() const;
+    // In pixels; a scaled picture has scale times as many device pixels.
     int GetWidth() const;
     int GetHeight() const;
     const QPixmap& Pixmap() const { return *pixmap; }

@@ -2,7 +2,11 @@
 
 #include "platform/ProgramSettings.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 // termios2 (any bit rate, 28800 included) instead of <termios.h>, which clashes with it.
+#include <algorithm>
 #include <asm/termbits.h>
 #include <cerrno>
 #include <chrono>
@@ -21,18 +25,31 @@ long RemainingMs(Clock::time_point deadline) {
     return left.count() > 0 ? static_cast<long>(left.count()) : 0;
 }
 
+// On the GUI thread a wait for the line dispatches events in between, so that the windows
+// paint and answer while a port search waits out its time-outs.
+constexpr long EventSliceMs = 15;
+
+bool OnGuiThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
 // Waits for the events on fd until the deadline; true when one of them is ready.
 bool WaitFor(int fd, short events, Clock::time_point deadline) {
+    const bool dispatch = OnGuiThread();
     for (;;) {
         pollfd p{fd, events, 0};
-        int timeout = static_cast<int>(RemainingMs(deadline));
+        long left = RemainingMs(deadline);
+        int timeout = static_cast<int>(dispatch ? std::min(left, EventSliceMs) : left);
         int n = poll(&p, 1, timeout);
         if (n > 0)
             return (p.revents & events) != 0 || (p.revents & (POLLHUP | POLLERR)) != 0;
-        if (n == 0)
+        if (n < 0 && errno != EINTR)
             return false;
-        if (errno != EINTR)
+        if (n == 0 && left <= timeout)
             return false;
+        if (dispatch)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
+#include <QtMath>
 
 namespace {
 QColor ToQColor(Color color) {
@@ -17,10 +18,11 @@ QColor ToQColor(Color color) {
 }
 } // namespace
 
-VirtualDevice::VirtualDevice(int width, int height, Color fill)
-    : image(std::make_unique<QImage>(std::max(width, 0), std::max(height, 0),
-                                     QImage::Format_RGB32)),
+VirtualDevice::VirtualDevice(int width, int height, Color fill, double scale)
+    : image(std::make_unique<QImage>(qCeil(std::max(width, 0) * scale),
+                                     qCeil(std::max(height, 0) * scale), QImage::Format_RGB32)),
       font(std::make_unique<QFont>()) {
+    image->setDevicePixelRatio(scale);
     image->fill(ToQColor(fill));
 }
 
@@ -28,15 +30,21 @@ VirtualDevice::VirtualDevice(const Bitmap& bitmap)
     : image(std::make_unique<QImage>(bitmap.Pixmap().toImage().convertToFormat(
           QImage::Format_RGB32))),
       font(std::make_unique<QFont>()) {
-    image->setDevicePixelRatio(1.0);
+    image->setDevicePixelRatio(bitmap.IsEmpty() ? 1.0 : bitmap.GetScale());
 }
 
 VirtualDevice::~VirtualDevice() = default;
 
 int VirtualDevice::GetWidth() const {
-    return image->width();
+    return qRound(image->deviceIndependentSize().width());
 }
 int VirtualDevice::GetHeight() const {
+    return qRound(image->deviceIndependentSize().height());
+}
+int VirtualDevice::GetDeviceWidth() const {
+    return image->width();
+}
+int VirtualDevice::GetDeviceHeight() const {
     return image->height();
 }
 
@@ -57,6 +65,7 @@ void VirtualDevice::DrawBitmap(int x, int y, const Bitmap& bitmap) {
     if (bitmap.IsEmpty() || image->isNull())
         return;
     QPainter painter(image.get());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(x, y, bitmap.Pixmap());
 }
 

@@ -13,15 +13,21 @@ class QFont;
 
 class VirtualDevice {
 public:
-    VirtualDevice(int width, int height, Color fill);
-    // A device of the bitmap's size with the bitmap drawn into it.
+    // scale device pixels per pixel: drawing is in pixels, text and pictures as sharp as the
+    // scale allows.
+    VirtualDevice(int width, int height, Color fill, double scale = 1.0);
+    // A device of the bitmap's size and scale with the bitmap drawn into it.
     explicit VirtualDevice(const Bitmap& bitmap);
     ~VirtualDevice();
     VirtualDevice(const VirtualDevice&) = delete;
     VirtualDevice& operator=(const VirtualDevice&) = delete;
 
+    // In pixels.
     int GetWidth() const;
     int GetHeight() const;
+    // Pixel access is by device pixel: as many as the size times the scale.
+    int GetDeviceWidth() const;
+    int GetDeviceHeight() const;
     // Black outside the device.
     Color GetPixel(int x, int y) const;
     void DrawPixel(int x, int y, Color color);

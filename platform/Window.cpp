@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include <QAbstractButton>
-#include <QGuiApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -20,22 +19,26 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <QFrame>
+#include <QResizeEvent>
+#include <algorithm>
 
 class WindowPrivate {
 public:
@@ -55,10 +58,25 @@ QWidget* ClientArea(Window* parent) {
     return parent->Widget();
 }
 
+// The client area of a work window tells its owner when its size changed.
+class ClientWidget : public QWidget {
+public:
+    ClientWidget(WorkWindow* owner, QWidget* parent) : QWidget(parent), owner(owner) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        owner->Resize();
+    }
+
+private:
+    WorkWindow* owner;
+};
+
 class MainWindowWidget : public QMainWindow {
 public:
     explicit MainWindowWidget(WorkWindow* owner) : owner(owner) {
-        setCentralWidget(new QWidget(this));
+        setCentralWidget(new ClientWidget(owner, this));
     }
 
 protected:
@@ -87,8 +105,7 @@ public:
 };
 
 // A widget that reports pointer and focus events to its Window object.
-template <class Base>
-class Forwarding : public Base, public EventForwarding {
+template <class Base> class Forwarding : public Base, public EventForwarding {
 public:
     using Base::Base;
 
@@ -122,8 +139,7 @@ protected:
     }
 
 private:
-    template <class Call>
-    void Report(QMouseEvent* event, Call call) {
+    template <class Call> void Report(QMouseEvent* event, Call call) {
         Window* owner = Window::FromWidget(this);
         if (!owner) // being destroyed
             return;
@@ -285,6 +301,9 @@ bool Window::HasFocus() const {
 }
 void Window::GetOutputSizePixel(int& width, int& height) const {
     QWidget* w = Widget();
+    // A work window's output area is its client area, below the menu bar.
+    if (auto* main = qobject_cast<QMainWindow*>(w))
+        w = main->centralWidget();
     QSize size = w ? w->contentsRect().size() : QSize();
     width = size.width();
     height = size.height();
@@ -295,6 +314,11 @@ Color Window::GetBackgroundColor() const {
     QColor c = w ? w->palette().color(w->backgroundRole()) : QColor(Qt::lightGray);
     return {static_cast<unsigned char>(c.red()), static_cast<unsigned char>(c.green()),
             static_cast<unsigned char>(c.blue())};
+}
+
+double Window::GetScale() const {
+    QWidget* w = Widget();
+    return w ? w->devicePixelRatioF() : 1.0;
 }
 
 void Window::CaptureMouse() {
@@ -392,12 +416,8 @@ void WorkWindow::SetOutputSizePixel(int width, int height) {
     auto* main = qobject_cast<QMainWindow*>(Widget());
     if (!main)
         return;
-    int extra = 0;
-    if (main->menuWidget())
-        extra += main->menuWidget()->sizeHint().height();
-    if (auto* status = main->findChild<QStatusBar*>())
-        extra += status->sizeHint().height();
-    main->resize(width, height + extra);
+    int menu = main->menuWidget() ? main->menuWidget()->sizeHint().height() : 0;
+    main->resize(width, height + menu);
 }
 
 namespace {
@@ -714,7 +734,7 @@ void BitmapButton::SetBitmap(const Bitmap& bitmap) {
     icon.addPixmap(bitmap.Pixmap(), QIcon::Normal);
     icon.addPixmap(bitmap.Pixmap(), QIcon::Disabled);
     button->setIcon(icon);
-    button->setIconSize(bitmap.Pixmap().size());
+    button->setIconSize(bitmap.Pixmap().deviceIndependentSize().toSize());
 }
 
 void BitmapButton::SetText(const std::string& label) {
@@ -896,9 +916,98 @@ void ListBox::UserSelect(unsigned short pos) {
         selectHdl();
 }
 
-StatusBar::StatusBar(WorkWindow* parent)
-    : Window(parent, qobject_cast<QMainWindow*>(parent->Widget())->statusBar()) {}
+namespace {
 
-void StatusBar::SetStatusText(const std::string& text) {
-    static_cast<QStatusBar*>(Widget())->showMessage(ToQString(text));
+class StatusBarWidget : public QFrame {
+public:
+    struct Field {
+        unsigned short id;
+        int width;
+        QLabel* label;
+    };
+
+    explicit StatusBarWidget(QWidget* parent) : QFrame(parent) {}
+
+    Field* Find(unsigned short id) {
+        for (Field& field : fields)
+            if (field.id == id)
+                return &field;
+        return nullptr;
+    }
+    void Insert(unsigned short id, int width) {
+        if (Find(id))
+            return;
+        auto* label = new QLabel(this);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setIndent(3);
+        label->show();
+        fields.push_back({id, width, label});
+        Arrange();
+    }
+    void Remove(unsigned short id) {
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            if (it->id == id) {
+                delete it->label;
+                fields.erase(it);
+                break;
+            }
+        Arrange();
+    }
+    std::vector<Field> fields;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QFrame::resizeEvent(event);
+        Arrange();
+    }
+
+private:
+    void Arrange() {
+        int x = 0;
+        for (Field& field : fields) {
+            field.label->setGeometry(x, 0, std::max(field.width, 0), height());
+            x += std::max(field.width, 0);
+        }
+    }
+};
+
+StatusBarWidget* Bar(const Window* window) {
+    return static_cast<StatusBarWidget*>(window->Widget());
+}
+
+} // namespace
+
+StatusBar::StatusBar(Window* parent) : Window(parent, new StatusBarWidget(ClientArea(parent))) {}
+
+void StatusBar::InsertItem(unsigned short id, int width) {
+    if (StatusBarWidget* bar = Bar(this))
+        bar->Insert(id, width);
+}
+
+void StatusBar::RemoveItem(unsigned short id) {
+    if (StatusBarWidget* bar = Bar(this))
+        bar->Remove(id);
+}
+
+void StatusBar::SetItemText(unsigned short id, const std::string& text) {
+    StatusBarWidget* bar = Bar(this);
+    if (auto* field = bar ? bar->Find(id) : nullptr)
+        field->label->setText(ToQString(text));
+}
+
+std::string StatusBar::GetItemText(unsigned short id) const {
+    StatusBarWidget* bar = Bar(this);
+    auto* field = bar ? bar->Find(id) : nullptr;
+    return field ? FromQString(field->label->text()) : std::string();
+}
+
+int StatusBar::GetItemWidth(unsigned short id) const {
+    StatusBarWidget* bar = Bar(this);
+    auto* field = bar ? bar->Find(id) : nullptr;
+    return field ? field->width : 0;
+}
+
+unsigned short StatusBar::GetItemCount() const {
+    StatusBarWidget* bar = Bar(this);
+    return bar ? static_cast<unsigned short>(bar->fields.size()) : 0;
 }

@@ -58,6 +58,8 @@ public:
     // Size of the area inside the window's border.
     void GetOutputSizePixel(int& width, int& height) const;
     Color GetBackgroundColor() const;
+    // Device pixels per pixel where the window is shown.
+    double GetScale() const;
     // Pointer events keep arriving here, also from outside the window, until ReleaseMouse.
     void CaptureMouse();
     void ReleaseMouse();
@@ -100,8 +102,10 @@ public:
     void SetMenuBar(MenuBar* menu);
     // Called when the user closes the window; return false to keep it open.
     virtual bool Close() { return true; }
-    // Client area size, excluding menu and status bar.
+    // The client area: everything below the menu bar.
     void SetOutputSizePixel(int width, int height);
+    // Called whenever the client area has changed its size.
+    virtual void Resize() {}
 };
 
 class Dialog : public Window {
@@ -315,8 +319,17 @@ public:
     explicit MultiListBox(Window* parent) : ListBox(parent, false, true) {}
 };
 
+// A bar of text fields placed by its owner like any child window. The fields run from left to
+// right in the order they were inserted, each as wide as given.
 class StatusBar : public Window {
 public:
-    explicit StatusBar(WorkWindow* parent);
-    void SetStatusText(const std::string& text);
+    explicit StatusBar(Window* parent);
+    // Appends a field; an id that is already there is left as it is.
+    void InsertItem(unsigned short id, int width);
+    void RemoveItem(unsigned short id);
+    void SetItemText(unsigned short id, const std::string& text);
+    std::string GetItemText(unsigned short id) const;
+    // 0 for a field that is not there.
+    int GetItemWidth(unsigned short id) const;
+    unsigned short GetItemCount() const;
 };

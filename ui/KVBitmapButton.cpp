@@ -6,6 +6,8 @@
 #include "ui/BalloonWindow.h"
 #include "ui/KVBitmapButtonImages.h"
 
+#include <algorithm>
+
 namespace {
 
 // The label split at its mnemonic mark: before, the marked character, after.
@@ -50,7 +52,7 @@ KVBitmapButton::~KVBitmapButton() {
 
 Bitmap KVBitmapButton::ComposeFace(const Bitmap& image, const std::string& label,
                                    int layout) const {
-    VirtualDevice face(GetWidth() - 8, GetHeight() - 8, GetBackgroundColor());
+    VirtualDevice face(GetWidth() - 8, GetHeight() - 8, GetBackgroundColor(), GetScale());
     face.UseFontOf(*this);
     const Mnemonic parts = SplitMnemonic(label);
     const int labelWidth = face.GetTextWidth(parts.before + parts.marked + parts.after);
@@ -91,7 +93,7 @@ void KVBitmapButton::ShowImage(const Bitmap& image) {
         SetBitmap(image);
         return;
     }
-    VirtualDevice face(width, height, GetBackgroundColor());
+    VirtualDevice face(width, height, GetBackgroundColor(), std::max(GetScale(), image.GetScale()));
     if (!image.IsEmpty())
         face.DrawBitmap((width - image.GetWidth()) / 2, (height - image.GetHeight()) / 2, image);
     SetBitmap(face.GetBitmap());

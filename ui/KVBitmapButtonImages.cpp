@@ -51,8 +51,8 @@ Bitmap MakeTransparent(const Bitmap& image, Color brush) {
         return image;
     VirtualDevice device(image);
     const Color background = device.GetPixel(0, 0);
-    for (int y = 0; y < device.GetHeight(); ++y)
-        for (int x = 0; x < device.GetWidth(); ++x)
+    for (int y = 0; y < device.GetDeviceHeight(); ++y)
+        for (int x = 0; x < device.GetDeviceWidth(); ++x)
             if (device.GetPixel(x, y) == background)
                 device.DrawPixel(x, y, brush);
     return device.GetBitmap();
@@ -63,8 +63,8 @@ Bitmap DeriveDisabledImage(const Bitmap& image) {
         return image;
     VirtualDevice device(image);
     const Color background = device.GetPixel(0, 0);
-    for (int y = 0; y < device.GetHeight(); ++y)
-        for (int x = 0; x < device.GetWidth(); ++x) {
+    for (int y = 0; y < device.GetDeviceHeight(); ++y)
+        for (int x = 0; x < device.GetDeviceWidth(); ++x) {
             const Color pixel = device.GetPixel(x, y);
             if (x % 2 == 1 && y % 2 == 1) {
                 device.DrawPixel(x, y, background);
@@ -78,8 +78,24 @@ Bitmap DeriveDisabledImage(const Bitmap& image) {
 }
 
 Bitmap LoadImageFile(const std::string& fileName) {
+    return LoadImageFileAtScale(fileName, System::GetDisplayScale());
+}
+
+Bitmap LoadImageFileAtScale(const std::string& fileName, double scale) {
     const std::string path = GetResourceFolder() + "/" + fileName;
     std::string reason;
+    if (scale >= 1.5) {
+        // "name@2x.ext", drawn at twice the size, where there is one.
+        const std::size_t dot = path.rfind('.');
+        const std::string sharper = dot == std::string::npos || dot < path.rfind('/')
+                                        ? path + "@2x"
+                                        : path.substr(0, dot) + "@2x" + path.substr(dot);
+        Bitmap image = Bitmap::Load(sharper, reason);
+        if (!image.IsEmpty()) {
+            image.SetScale(2.0);
+            return image;
+        }
+    }
     Bitmap image = Bitmap::Load(path, reason);
     if (image.IsEmpty())
         std::fprintf(stderr, "Picture %s not loaded: %s\n", path.c_str(), reason.c_str());

@@ -27,7 +27,9 @@ Bitmap DeriveDisabledImage(const Bitmap& image);
 
 // Loads a picture of the resource folder; a missing or unreadable file gives an empty bitmap
 // and a line on standard error naming the file and the reason.
+// On a screen scaled 1.5x or more the file's "@2x" variant is taken where there is one.
 Bitmap LoadImageFile(const std::string& fileName);
+Bitmap LoadImageFileAtScale(const std::string& fileName, double scale);
 
 // Loads a bitmap resource and makes its background the brush colour.
 Bitmap LoadImage(unsigned short resourceId, Color brush);

@@ -16,15 +16,22 @@ namespace {
 class FakeCommands : public MainCommands {
 public:
     void Calibrate() override { calls.push_back("Calibrate"); }
-    void PortSetup() override { calls.push_back("PortSetup"); }
-    void GeneralSettings() override {
+    bool PortSetup() override {
+        calls.push_back("PortSetup");
+        return false;
+    }
+    bool GeneralSettings() override {
         calls.push_back("GeneralSettings");
         if (duringGeneralSettings)
             duringGeneralSettings();
+        return false;
     }
-    void OutputSetup() override { calls.push_back("OutputSetup"); }
+    bool OutputSetup() override {
+        calls.push_back("OutputSetup");
+        return false;
+    }
     void GuidedSetup() override { calls.push_back("GuidedSetup"); }
-    void ConnectOrDisconnect(int deviceClass) override {
+    void ToggleConnection(int deviceClass) override {
         calls.push_back("Connect " + std::to_string(deviceClass));
     }
     void MeasurementCycle() override {

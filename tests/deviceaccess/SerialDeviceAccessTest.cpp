@@ -60,7 +60,7 @@ TEST_F(SerialAccess, SerialColumnForwardsToTheLibrary) {
     EXPECT_EQ(access.GetDeviceType(), 0x10);
     EXPECT_EQ(access.GetSWVersion(), 320);
     std::string name;
-    EXPECT_EQ(access.GetDeviceName(name), "TRX 62    ");
+    EXPECT_EQ(access.GetDeviceName(name), "TRX 62");
     EXPECT_EQ(access.ChangeTimeOut(3000), 6000);
     EXPECT_EQ(access.ChangeTimeOut(6000), 3000);
 

@@ -31,6 +31,12 @@ while read -r elf; do
     done
 done < <(find "$TREE" -type f \( -name Tarvolin -o -name tarvolin-probe -o -name '*.so' -o -name '*.DLL' \))
 
+# Every start connects the configured instrument: here the USB one, unplugged, so that no start
+# searches (and reports) the serial ports of this machine. Written as an administrator would.
+chmod u+w "$TREE/bin/Tarvolin.ini"
+printf '[Settings]\nDeviceClass=5\n' >>"$TREE/bin/Tarvolin.ini"
+chmod a-w "$TREE/bin/Tarvolin.ini"
+
 # A normal user: "nobody" when the test runs as root (the tree is root's), else the tree made
 # read-only.
 USERHOME=$TMP/home
@@ -49,7 +55,7 @@ snapshot >"$TMP/installed"
 start_xvfb
 # The commands as the user starts them: by name, through PATH.
 RUN=("${AS_USER[@]}" env -i HOME="$USERHOME" PATH="$PREFIX/bin:/usr/bin:/bin"
-    DISPLAY="$DISPLAY" LANG=C.UTF-8)
+    DISPLAY="$DISPLAY" LANG=C.UTF-8 TARVOLIN_ORB_ATTACHED=0)
 SETTINGS=$USERHOME/.config/tarvolin/Tarvolin.ini
 NOWHERE=$TMP/nowhere
 source "$(dirname "$0")/user_session.sh"

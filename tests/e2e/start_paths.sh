@@ -10,6 +10,7 @@ ln -s "$STAGE/bin/Tarvolin" "$TMP/links/tarvolin"
 export LANG=C.UTF-8 LC_ALL= LC_MESSAGES=
 unset windir
 start_xvfb
+settings_without_instrument "$TMP/settings.ini"
 
 run_through() {
     local how=$1

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Starts the staged program under a private Xvfb with "-S" and "-o" on a new settings file,
-# checks its window title, its three menus and the settings file, and quits through the quit
-# item of the first menu. It starts without XDG_RUNTIME_DIR, as from a root shell, and must say
+# Starts the staged program under a private Xvfb with "-S" and "-o" on a settings file that names
+# only an unplugged instrument, checks its window title, its three menus and the settings file,
+# and quits through the quit item of the first menu. It starts without XDG_RUNTIME_DIR, as from a root shell, and must say
 # nothing on standard error.
 STAGE=$1
 source "$(dirname "$0")/xsession.sh"
@@ -10,6 +10,7 @@ start_xvfb
 export LANG=C.UTF-8 LC_ALL= LC_MESSAGES=
 unset windir
 INI=$TMP/new.ini
+settings_without_instrument "$INI"
 env -u XDG_RUNTIME_DIR "$STAGE/bin/Tarvolin" -S -o "$INI" 2>"$TMP/stderr" &
 APP=$!
 

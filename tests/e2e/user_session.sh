@@ -2,7 +2,8 @@
 # script sets RUN (the command prefix that runs a program as that user, in the user's
 # environment, with the installed commands on PATH), SETTINGS (where the user's settings file
 # must appear, as this script sees it), USER_ID (its owner) and NOWHERE (a folder that does not
-# exist where the program runs).
+# exist where the program runs). The seed settings beside the program name an instrument that
+# start-up can connect without a search (the USB one, with TARVOLIN_ORB_ATTACHED=0 in RUN).
 
 start() { cd / && exec "${RUN[@]}" "$@"; }
 
@@ -39,5 +40,7 @@ user_session() {
         fail "no box about the settings file that cannot be made"
     xdotool windowfocus --sync "$BOX" key Return
     WIN=$(main_window "after the box")
+    # Without settings the instrument is the serial one on COM1, which this user may not open.
+    dismiss_box_if_any 5
     quit_program "$WIN" "after the box"
 }

@@ -45,6 +45,25 @@ start_xvfb() {
     fail "Xvfb did not start"
 }
 
+# Settings whose instrument is the USB one, unplugged: start-up then connects nothing and shows
+# nothing, whatever serial ports this machine has (a search over silent ones takes half a minute).
+settings_without_instrument() {
+    printf '[Settings]\nDeviceClass=5\n' >"$1"
+    export TARVOLIN_ORB_ATTACHED=0
+}
+
+# Presses Return on a box of the program that shows within the given seconds, if one does.
+dismiss_box_if_any() {
+    local box
+    box=$(timeout "$1" xdotool search --sync --onlyvisible --name '^Korvatek Tarvolin$' |
+        head -1) || return 0
+    xdotool windowfocus --sync "$box" key Return
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Korvatek Tarvolin$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+}
+
 # The main window of the program started as $APP; fails when it does not come, or when a box
 # (an error about missing files, for example) stands in its way.
 main_window() {

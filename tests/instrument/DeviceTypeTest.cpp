@@ -72,6 +72,9 @@ TEST(DeviceName, LumettaClassesShowAllEighteenCharacters) {
     EXPECT_EQ(IdentifiedLib(3, name, 1).DeviceName(), name);
     EXPECT_EQ(IdentifiedLib(0, name, 1).DeviceName(), "ABCDEFGHIJ");
     EXPECT_EQ(IdentifiedLib(1, "KR", 1).DeviceName(), "KR");
+    // The padding goes, blanks inside the name stay.
+    EXPECT_EQ(IdentifiedLib(0, "TRX 62        ", 1).DeviceName(), "TRX 62");
+    EXPECT_EQ(IdentifiedLib(2, "Lumetta  Scan     ", 1).DeviceName(), "Lumetta  Scan");
     // Names arrive in the instruments' PC code page.
     EXPECT_EQ(IdentifiedLib(2, "M\x81ller \x9E", 1).DeviceName(), "M\xFCller \xD7");
 }

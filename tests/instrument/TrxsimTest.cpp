@@ -33,7 +33,7 @@ TEST_F(TrxsimTest, SearchFindsTheInstrumentAtItsRateAndIdentifiesIt) {
     EXPECT_EQ(Probes(sim),
               (std::vector<std::string>{"9600 150 ;D024", "1200 18 ;D024", "19200 300 ;D024"}));
     EXPECT_EQ(lib.Port().BaudRate(), 19200u);
-    EXPECT_EQ(lib.DeviceName(), "TRX 62    ") << "the first ten of the 18 name characters";
+    EXPECT_EQ(lib.DeviceName(), "TRX 62") << "the first ten of the 18 name characters, unpadded";
     EXPECT_EQ(lib.SoftwareVersion(), 320);
     EXPECT_EQ(lib.DeviceTypeCode(), 0x10);
     EXPECT_EQ(lib.WakeState(), 1) << "a TRX keeps getting the wake-up run";
@@ -67,7 +67,7 @@ TEST_F(TrxsimTest, OldInstrumentIsATRX140AndAsksForTheReportSwitch) {
     ASSERT_TRUE(lib.CheckPort(0));
     EXPECT_EQ(lib.SoftwareVersion(), 100);
     EXPECT_TRUE(lib.IsaTRX());
-    EXPECT_EQ(lib.DeviceName(), "TRX 140 ");
+    EXPECT_EQ(lib.DeviceName(), "TRX 140");
     EXPECT_EQ(lib.DeviceTypeCode(), 0x10000);
     ASSERT_EQ(responder.Boxes().size(), 1u);
     EXPECT_EQ(responder.Boxes()[0].text,
@@ -382,7 +382,7 @@ TEST_F(TrxsimTest, LumettaIsResetToItsInterfaceModeAndNeedsNoWakeUp) {
     EXPECT_TRUE(lib.IsaLumetta());
     EXPECT_TRUE(Contains(sim.Commands(), ";5A010405"));
     EXPECT_EQ(lib.WakeState(), 3);
-    EXPECT_EQ(lib.DeviceName(), "Lumetta           ");
+    EXPECT_EQ(lib.DeviceName(), "Lumetta");
     std::uint8_t status, number;
     ASSERT_TRUE(lib.PollNewMeasurement(status, number));
     EXPECT_NE(sim.Log().back().find("9600 0 ;07"), std::string::npos) << sim.Log().back();

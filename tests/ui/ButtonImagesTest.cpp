@@ -3,6 +3,7 @@
 #include "tests/support/TestSupport.h"
 #include "ui/KVBitmapButtonImages.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 void PrintTo(const Color& c, std::ostream* out) {
@@ -93,6 +94,33 @@ TEST(ButtonImages, AMissingOrUnreadableFileGivesAnEmptyPictureAndALineOnStandard
     testing::internal::CaptureStderr();
     EXPECT_TRUE(LoadImageFile("no-such-picture.bmp").IsEmpty());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no such file"), std::string::npos);
+}
+
+TEST(ButtonImages, AScaledScreenTakesTheSharperVariantWhereThereIsOne) {
+    TempDir folder;
+    std::filesystem::copy_file(TARVOLIN_STAGE_DIR "/bin/icook.bmp", folder.File("icook.bmp"));
+    struct Case {
+        std::string folder;
+        double scale;
+        double expectedScale;
+    };
+    for (const Case& c : {Case{TARVOLIN_STAGE_DIR "/bin", 1.0, 1.0},
+                          Case{TARVOLIN_STAGE_DIR "/bin", 2.0, 2.0},
+                          Case{folder.Path(), 2.0, 1.0}}) {
+        SetResourceFolder(c.folder);
+        const Bitmap picture = LoadImageFileAtScale("icook.bmp", c.scale);
+        EXPECT_EQ(picture.GetWidth(), 20) << c.folder << " " << c.scale;
+        EXPECT_EQ(picture.GetHeight(), 20);
+        EXPECT_EQ(picture.GetScale(), c.expectedScale) << c.folder << " " << c.scale;
+        // Transparency and the disabled look keep the size and the scale.
+        const Bitmap disabled = DeriveDisabledImage(MakeTransparent(picture, Back));
+        EXPECT_EQ(disabled.GetWidth(), 20);
+        EXPECT_EQ(disabled.GetScale(), c.expectedScale);
+        VirtualDevice device(disabled);
+        EXPECT_EQ(device.GetDeviceWidth(), static_cast<int>(20 * c.expectedScale));
+        EXPECT_EQ(device.GetPixel(device.GetDeviceWidth() - 1, device.GetDeviceHeight() - 1),
+                  Back);
+    }
 }
 
 } // namespace

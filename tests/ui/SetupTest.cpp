@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/FontSettings.h"
 #include "app/OutputSeparator.h"
 #include "catalogue/FunctionCatalogue.h"
 #include "catalogue/FunctionTable.h"
+#include "platform/Application.h"
 #include "platform/CodePage.h"
 #include "platform/Config.h"
+#include "platform/Font.h"
 #include "platform/ProgramSettings.h"
 #include "platform/Resources.h"
 #include "platform/Responder.h"
@@ -349,6 +352,10 @@ void SaveScreenshot(::Setup& setup, const std::string& name) {
 
 // Every label, button and the check box shows its whole text in its place, in each language.
 TEST_F(SetupTest, TextsFitTheirControlsInEveryLanguage) {
+    // The program's own font, as a fresh settings file gives it.
+    const QFont previousFont = QApplication::font();
+    Application app;
+    app.ChangeAppFont(FontSettings(ini, FontSettings::Script::Other).GetAppFont());
     for (int country : {1, 49}) {
         Text::FreeResources();
         for (const char* file : {"TRVL", "KORVAT"})
@@ -397,6 +404,7 @@ TEST_F(SetupTest, TextsFitTheirControlsInEveryLanguage) {
             return 0;
         });
     }
+    QApplication::setFont(previousFont);
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// The main window in a program folder with the staged texts and the simulated USB instrument,
+// started as the program starts it, with COM1..COM4 leading to a temporary folder.
+
+#include "app/MyApp.h"
+#include "app/MyWorkWindow.h"
+#include "tests/instrument/SerialTestSupport.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+inline const std::string ShortTitle = "Korvatek Tarvolin V2.5";
+
+class TestApp : public MyApp {
+public:
+    explicit TestApp(std::string ini) : ini(std::move(ini)) {}
+    std::string GetSettingsFileName() override { return ini; }
+
+private:
+    std::string ini;
+};
+
+// A window whose port dialog only counts how often it was asked for.
+class CountingWindow : public MyWorkWindow {
+public:
+    bool PortSetup() override {
+        ++portSetups;
+        return false;
+    }
+    int portSetups = 0;
+};
+
+// What the state table of the window is made of.
+struct WindowState {
+    bool timer;
+    bool connectButton, calibrateButton, guidedSetupButton;
+    bool generalItem, outputItem, portItem;
+    std::string mode, conditions, title;
+};
+
+class MainWindow : public SerialTest {
+protected:
+    MainWindow();
+    ~MainWindow() override;
+
+    void Set(const char* key, const std::string& value);
+    // Starts up as the program does: framework, texts, menus, then the window.
+    void Open();
+    // trxsim on a port, with the conditions the settings hold by default.
+    void Sim(int port, std::vector<std::string> args);
+    WindowState Now() const;
+    void ExpectNotConnected() const;
+    // Whether button 1 carries the picture of this bitmap resource.
+    bool ConnectButtonShows(unsigned short resource) const;
+
+    std::string program = std::string(TARVOLIN_STAGE_DIR) + "/bin/Tarvolin";
+    TestApp app{dir.File("Tarvolin.ini")};
+    std::vector<std::unique_ptr<SimProcess>> sims;
+    std::unique_ptr<CountingWindow> window;
+};
