@@ -13,6 +13,7 @@
 #include "text/Text.h"
 #include "ui/KVBitmapButtonBar.h"
 #include "ui/KVBitmapButtonImages.h"
+#include "ui/Setup.h"
 
 namespace {
 
@@ -311,7 +312,9 @@ bool MyWorkWindow::GeneralSettings() {
 }
 
 bool MyWorkWindow::OutputSetup() {
-    return false;
+    Setup dialog(this);
+    return dialog.Run(functionList, separatorChoices, itemSeparator, functionSeparator,
+                      blockSeparator);
 }
 
 void MyWorkWindow::StoreFunctionList() {

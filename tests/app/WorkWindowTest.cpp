@@ -6,6 +6,7 @@
 #include "tests/app/WorkWindowFixture.h"
 #include "text/Text.h"
 #include "ui/KVBitmapButtonImages.h"
+#include "ui/Setup.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -159,6 +160,39 @@ TEST_F(MainWindow, StatusBarFollowsTheWidth) {
     int height = 0;
     window->GetOutputSizePixel(width, height);
     EXPECT_EQ(bar.GetY() + bar.GetHeight(), height);
+}
+
+} // namespace
+
+namespace {
+
+// The output setup edits the list the measurement cycle walks; the choice outlives a reconnect.
+TEST_F(MainWindow, OutputSetupEditsTheFunctionListThatOutlivesAReconnect) {
+    Sim(0, {});
+    Set("Port", "0");
+    Open();
+    ASSERT_TRUE(window->IsConnected());
+    responder.QueueDialog([](ModalDialog& dialog) {
+        auto& setup = static_cast<::Setup&>(dialog);
+        setup.multiListBox2.SelectEntryPos(setup.multiListBox2.GetEntryPos("CIE Lab"));
+        setup.pushButton1.UserClick();
+        setup.listBox4.UserSelect(OutputSeparator::Tab);
+        return short{1};
+    });
+    EXPECT_TRUE(window->OutputSetup());
+    FunctionEntry* first = window->GetFunctionList().FindAtPosition(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name, "CIE Lab");
+    EXPECT_EQ(window->GetItemSeparator().GetCode(), OutputSeparator::Tab);
+    EXPECT_EQ(ReadProgramSetting("Settings", "ItemSeparator"), "5");
+
+    window->ToggleConnection(0);
+    EXPECT_EQ(ReadProgramSetting("Functions", "CIE Lab"), "1");
+    window->ToggleConnection(0);
+    ASSERT_TRUE(window->IsConnected());
+    first = window->GetFunctionList().FindAtPosition(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name, "CIE Lab");
 }
 
 } // namespace
