@@ -48,6 +48,7 @@ MyWorkWindow::MyWorkWindow()
       blockSeparator("BlockSeparator", true) {
     measurementTimer.ChangeTimeout(1000);
     SetOutputSizePixel(OutputWidth, OutputHeight);
+    SetIcon(LoadImageFile("tarvolin-icon.bmp"));
 
     auto* library = new TRXLib;
     KORVATApp::SetInstrumentLibrary(library, DestroyLibrary);
