@@ -16,6 +16,7 @@ export LANG=C.UTF-8 LC_ALL= LC_MESSAGES=
 unset windir
 SCALE=${QT_SCALE_FACTOR:-1}
 LANGUAGE_INDEX=${LANGUAGE_INDEX:-0}
+SHOT=${SHOT:-}
 WIRE=$TMP/wire.log
 # Conditions as the program stores them by default, so that no filter instruction comes up.
 "$TRXSIM" --class 2 --name "Lumetta" --conditions 2,1,2,0,2 --link "$TMP/tty" --log "$WIRE" >"$TMP/trxsim.out" 2>&1 &
@@ -60,7 +61,7 @@ at() {
     xdotool mousemove --window "$DIALOG" $((x * SCALE)) $((y * SCALE)) "$@"
 }
 shot() {
-    [ -z "${SHOT:-}" ] && return 0
+    [ -z "$SHOT" ] && return 0
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$1" || fail "no picture of the dialog"
 }
 shot "${SHOT%.png}-reflection.png"
@@ -68,7 +69,7 @@ at 150 234 click 1 # the mode list opens
 sleep 0.5
 xdotool key Down Return
 sleep 0.5
-shot "${SHOT:-}"
+shot "$SHOT"
 at 537 25 click 1 # OK
 for _ in $(seq 50); do
     xdotool search --onlyvisible --name '^(General settings|Allgemeine Einstellungen)$' \
