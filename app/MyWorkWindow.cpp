@@ -14,6 +14,7 @@
 #include "ui/KVBitmapButtonBar.h"
 #include "ui/KVBitmapButtonImages.h"
 #include "ui/Setup.h"
+#include "ui/TarvolinGeneralSettings.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ MyWorkWindow::MyWorkWindow()
       blockSeparator("BlockSeparator", true) {
     measurementTimer.ChangeTimeout(1000);
     SetOutputSizePixel(OutputWidth, OutputHeight);
+    SetIcon(LoadImageFile("tarvolin-icon.bmp"));
 
     auto* library = new TRXLib;
     KORVATApp::SetInstrumentLibrary(library, DestroyLibrary);
@@ -307,8 +309,23 @@ bool MyWorkWindow::PortSetup() {
     return false;
 }
 
+// Whatever the answer, the instrument gets the stored mode and conditions again.
 bool MyWorkWindow::GeneralSettings() {
-    return false;
+    bool restart = false;
+    bool confirmed = false;
+    {
+        TarvolinGeneralSettings dialog(this, access->IsaLumetta(), access->IsaDensitometer(),
+                                       access->IsaOrbis());
+        confirmed = dialog.Run(restart);
+    }
+    const int deviceClass = ReadInt(SettingsKeys::DeviceClass, "0");
+    ApplyMeasurementMode(deviceClass, true);
+    DownloadConditions(deviceClass);
+    if (restart)
+        if (Application* app = Application::Get())
+            app->Quit();
+    RebuildFunctionList(deviceClass);
+    return confirmed;
 }
 
 bool MyWorkWindow::OutputSetup() {

@@ -2,6 +2,7 @@
 // connect, disconnect, the state that follows, the mode, the conditions and the calibration.
 
 #include "color/TrxSet.h"
+#include "instrument/DeviceAccess.h"
 #include "orbinterface/OrbInterface.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramSettings.h"
@@ -163,6 +164,34 @@ TEST_F(MainWindow, UsbInstrumentConnectsOnToggleAndThenOpensThePortDialog) {
     window->ToggleConnection(5);
     EXPECT_TRUE(window->IsConnected());
     EXPECT_EQ(window->portSetups, 2);
+}
+
+// Relative to paper white, the USB instrument needs the paper measured; when the operator cancels
+// that, it is reported with the calibration failure.
+TEST_F(MainWindow, UsbInstrumentAsksForThePaperWhiteItLacks) {
+    Set("DeviceClass", "5");
+    unsetenv("TARVOLIN_ORB_ATTACHED");
+    WriteProgramSetting("TRXSettings", "WhiteBase", "Pap");
+    responder.QueueAnswer(RET_CANCEL);
+    responder.QueueAnswer(RET_OK);
+    responder.QueueAnswer(RET_CANCEL);
+    Open();
+    ASSERT_TRUE(window->IsConnected());
+    TextSegment texts("MyWorkWindow");
+    const std::vector<std::string> report{texts[20], texts[30]};
+    std::vector<std::string> seen = responder.Texts();
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 2), report);
+    EXPECT_FALSE(KORVATApp::GetDeviceAccess()->IsPaperDefined());
+    EXPECT_EQ(responder.Boxes()[1].kind, BoxKind::Error);
+}
+
+TEST_F(MainWindow, LumettaOnItsScanningTableNamesBoth) {
+    Set("Port", "0");
+    Sim(0, {"--class", "2", "--name", "Lumetta", "--table"});
+    Open();
+    ASSERT_TRUE(window->IsConnected());
+    EXPECT_EQ(window->GetText(), ShortTitle + " - Lumetta+Scan");
 }
 
 TEST_F(MainWindow, GuidedSetupGoesOnOnlyAfterEachConfirmedStep) {
