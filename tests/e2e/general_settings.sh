@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # With a simulated Lumetta connected, opens the general settings through the settings menu,
-# chooses emission in the mode list with the pointer and the keyboard, confirms with OK and
-# checks that the instrument was switched to emission (command 4D with 157) and the mode stored.
+# chooses the 10 degree observer and emission with the pointer and the keyboard, confirms with OK
+# and checks that the instrument was switched to emission (command 4D with 157), got the new
+# conditions (command 16) and that the mode was stored.
 # SHOT=file.png also saves pictures of the dialog with emission chosen (file.png) and before
 # (file-reflection.png); LANGUAGE_INDEX (0 English, 1 German) and QT_SCALE_FACTOR choose how it
 # looks.
@@ -65,6 +66,10 @@ shot() {
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$1" || fail "no picture of the dialog"
 }
 shot "${SHOT%.png}-reflection.png"
+at 190 82 click 1 # the observer list of the conditions block opens
+sleep 0.5
+xdotool key Down Return # 10 degrees
+sleep 0.3
 at 150 234 click 1 # the mode list opens
 sleep 0.5
 xdotool key Down Return
@@ -80,7 +85,7 @@ done
 for _ in $(seq 100); do grep -q '4D9D' "$WIRE" && break; sleep 0.1; done
 grep -q '4D9D' "$WIRE" || fail "the instrument was not switched to emission; it received: $(cat "$WIRE")"
 grep -q '4D9E' "$WIRE" || fail "no absolute photometric mode after emission: $(cat "$WIRE")"
-grep -q '^Mode=1' "$INI" || fail "mode not stored: $(cat "$INI")"
+grep -q '^Mode=1' "$INI" && grep -q '^Observer=10' "$INI" || fail "mode or observer not stored: $(cat "$INI")"
 # Emission asks for the reference measurement; Escape declines it.
 BOX=""
 for _ in $(seq 50); do
@@ -91,5 +96,9 @@ done
 [ -n "$BOX" ] || fail "no question about the reference measurement after the switch to emission"
 xdotool windowfocus --sync "$BOX"
 xdotool key Escape
+# Then the conditions: density standard 0 and absolute white of emission, D65, 10 degrees.
+for _ in $(seq 100); do grep -q ';1600010201$' "$WIRE" && break; sleep 0.1; done
+grep -q ';1600010201$' "$WIRE" ||
+    fail "the conditions with the 10 degree observer were not sent: $(cat "$WIRE")"
 quit_program "$WIN" "general settings" "$FILE_MENU"
 echo "general settings test passed"
