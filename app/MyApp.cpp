@@ -2,6 +2,7 @@
 
 #include "app/Boxes.h"
 #include "app/CommandLine.h"
+#include "app/KeyboardNotice.h"
 #include "app/MyWorkWindow.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsWriteReport.h"
@@ -38,6 +39,9 @@ void MyApp::Main(int argc, char** argv) {
     BuildMenus();
     mainWindow = new MyWorkWindow;
     commands = mainWindow;
+    // Where typed values cannot reach every application, the operator learns it at once.
+    if (mainWindow->IsConnected())
+        TellKeyboardLimitationOnce(mainWindow);
 
     Wait(false);
     Execute();

@@ -4,6 +4,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -18,6 +19,14 @@ public:
 
 KeyboardBackend* installedBackend = nullptr;
 int burstDepth = 0;
+std::string limitation;
+
+// A Wayland session: the desktop says so, or a Wayland display is named.
+bool IsWaylandSession() {
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return (type && std::strcmp(type, "wayland") == 0) || (display && *display);
+}
 
 KeyboardBackend& SystemKeyboard() {
     static std::unique_ptr<KeyboardBackend> system = CreateSystemKeyboard();
@@ -35,11 +44,25 @@ void SetKeyboardBackend(KeyboardBackend* backend) {
 }
 
 std::unique_ptr<KeyboardBackend> CreateSystemKeyboard() {
+    limitation.clear();
     std::string whyNot;
+    if (IsWaylandSession()) {
+        if (auto keyboard = OpenWaylandKeyboard(nullptr, &whyNot))
+            return keyboard;
+        limitation = whyNot;
+        std::fprintf(stderr,
+                     "Tarvolin: %s; keystrokes reach only X11 applications on this desktop. Log in "
+                     "with an X11 session (\"GNOME on Xorg\") to type into every application.\n",
+                     whyNot.c_str());
+    }
     if (auto keyboard = OpenXTestKeyboard(nullptr, &whyNot))
         return keyboard;
     std::fprintf(stderr, "Tarvolin: %s; no keystrokes will be typed.\n", whyNot.c_str());
     return std::make_unique<NoKeyboard>();
+}
+
+std::string KeyboardLimitation() {
+    return limitation;
 }
 
 bool IsOwnWindowActive() {

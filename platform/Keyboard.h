@@ -56,9 +56,9 @@ public:
     virtual std::vector<unsigned long> FocusChain() const { return {}; }
 };
 
-// The back-end in use: one installed by SetKeyboardBackend, else the system's (XTest on the X
-// display named by DISPLAY; without it, or without XTest, one that types nothing, said once on
-// standard error).
+// The back-end in use: one installed by SetKeyboardBackend, else the system's (our own virtual
+// keyboard on a Wayland compositor that offers one; else XTest on the X display named by DISPLAY;
+// without it, or without XTest, one that types nothing, said once on standard error).
 KeyboardBackend& GetKeyboard();
 // Installs a back-end (not owned), for tests; null returns to the system's back-end.
 void SetKeyboardBackend(KeyboardBackend* backend);
@@ -66,9 +66,19 @@ void SetKeyboardBackend(KeyboardBackend* backend);
 // A back-end typing through XTest on the named display (null: DISPLAY). Null with the reason in
 // whyNot when the display cannot be opened or lacks the XTest extension.
 std::unique_ptr<KeyboardBackend> OpenXTestKeyboard(const char* displayName, std::string* whyNot);
-// What GetKeyboard creates: the XTest back-end, or one that types nothing after saying why on
-// standard error.
+// A back-end typing through a virtual keyboard of its own on the named Wayland display (null:
+// WAYLAND_DISPLAY, else wayland-0). Null with the reason in whyNot when the display cannot be
+// opened or its compositor offers no virtual keyboard.
+std::unique_ptr<KeyboardBackend> OpenWaylandKeyboard(const char* displayName, std::string* whyNot);
+// What GetKeyboard creates: in a Wayland session the virtual keyboard, where the compositor has
+// none XTest (which reaches only X11 applications there, see KeyboardLimitation), else XTest, or
+// one that types nothing after saying why on standard error.
 std::unique_ptr<KeyboardBackend> CreateSystemKeyboard();
+// Why the system's back-end cannot type into every application of this desktop (a Wayland
+// session whose compositor offers no virtual keyboard), as found when CreateSystemKeyboard last
+// ran (GetKeyboard runs it once); empty when it can. Said on standard error at that moment; the
+// program tells the operator in its own words.
+std::string KeyboardLimitation();
 
 // True when a window of ours (main window, dialog or box) is active or holds the focus.
 bool IsOwnWindowActive();

@@ -412,6 +412,11 @@ void WorkWindow::SetMenuBar(MenuBar* menu) {
         main->setMenuWidget(menu->Widget());
 }
 
+void WorkWindow::SetIcon(const Bitmap& icon) {
+    if (QWidget* w = Widget())
+        w->setWindowIcon(QIcon(icon.Pixmap()));
+}
+
 void WorkWindow::SetOutputSizePixel(int width, int height) {
     auto* main = qobject_cast<QMainWindow*>(Widget());
     if (!main)

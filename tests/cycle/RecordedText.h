@@ -37,7 +37,7 @@ inline std::string RecordedText(const std::vector<RecordingKeyboard::Event>& eve
         else if (key == VK::Return)
             text += '\n';
         else
-            text += "<" + std::to_string(key) + ">";
+            text.append("<").append(std::to_string(key)).append(">");
     }
     return text;
 }

@@ -1,0 +1,154 @@
+#include "tests/wayland/SwayReceiver.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <grp.h>
+#include <pwd.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto StartTimeout = 15s;
+// The terminal has drawn its window and holds the focus shortly after sway maps it.
+constexpr auto SettleAfterMap = 300ms;
+
+bool Exists(const std::string& path) {
+    struct stat info{};
+    return stat(path.c_str(), &info) == 0;
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+} // namespace
+
+SwayReceiver::SwayReceiver() {
+    char pattern[] = "/tmp/tarvolin-sway-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        whyNot = std::string("no temporary folder: ") + std::strerror(errno);
+        return;
+    }
+    folder = pattern;
+    const std::string runtime = folder + "/run";
+    std::string config = folder + "/config";
+    uid_t uid = geteuid();
+    gid_t gid = getegid();
+    if (uid == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        if (!nobody) {
+            whyNot = "sway does not run as root and there is no user nobody";
+            return;
+        }
+        uid = nobody->pw_uid;
+        gid = nobody->pw_gid;
+    }
+    mkdir(runtime.c_str(), 0700);
+    chmod(folder.c_str(), 0755);
+    if (chown(runtime.c_str(), uid, gid) != 0) {
+        whyNot = "cannot hand " + runtime + " to the compositor's user: " + std::strerror(errno);
+        return;
+    }
+    const std::string received = folder + "/received";
+    // The compositor's user may write only in its runtime folder.
+    const std::string mapped = runtime + "/mapped";
+    const std::string ready = runtime + "/ready";
+    std::ofstream(received).close();
+    chmod(received.c_str(), 0666);
+    std::ofstream(config) << "output HEADLESS-1 resolution 800x600\n"
+                          << "for_window [app_id=\"receiver\"] exec touch " << mapped << "\n"
+                          << "exec foot --app-id=receiver sh -c 'stty raw -echo; touch "
+                          << ready << "; exec cat > " << received << "'\n";
+    chmod(config.c_str(), 0644);
+
+    pid = fork();
+    if (pid == 0) {
+        int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0) {
+            dup2(devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+        }
+        if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
+            _exit(126);
+        std::vector<std::string> environment = {
+            "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + folder, "XDG_RUNTIME_DIR=" + runtime,
+            "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"};
+        std::vector<char*> envp;
+        for (auto& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>("sway"), const_cast<char*>("-c"), config.data(), nullptr};
+        execvpe("sway", argv, envp.data());
+        _exit(127);
+    }
+    if (pid < 0) {
+        whyNot = std::string("cannot start sway: ") + std::strerror(errno);
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
+    // On screen, and the terminal in raw mode: every key reaches the file at once.
+    while (!Exists(mapped) || !Exists(ready)) {
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            whyNot = WIFEXITED(status) && WEXITSTATUS(status) == 127
+                         ? "sway is not installed"
+                         : "sway ended at its start (status " + std::to_string(status) + ")";
+            return;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            whyNot = "the receiving terminal did not appear within 15 s";
+            return;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    std::this_thread::sleep_for(SettleAfterMap);
+    socket = runtime + "/wayland-1";
+    ok = Exists(socket);
+    if (!ok)
+        whyNot = "sway has no socket " + socket;
+}
+
+SwayReceiver::~SwayReceiver() {
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        int status;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (!folder.empty())
+        std::filesystem::remove_all(folder);
+}
+
+std::string SwayReceiver::Received() const {
+    return Slurp(folder + "/received");
+}
+
+std::string SwayReceiver::ReceivedAfter(std::size_t already, std::size_t expected,
+                                        int timeoutMs) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string content = Received();
+    while (content.size() < already + expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+        content = Received();
+    }
+    // Anything typed twice would follow right behind.
+    std::this_thread::sleep_for(100ms);
+    content = Received();
+    return content.size() > already ? content.substr(already) : std::string();
+}

@@ -1,0 +1,164 @@
+// The virtual-keyboard back-end against a real compositor: what the key output types arrives in
+// a terminal with the focus, character for character, from the first key on.
+
+#include "app/KeyOutput.h"
+#include "app/KeyboardNotice.h"
+#include "platform/CodePage.h"
+#include "platform/Keyboard.h"
+#include "platform/ProgramSettings.h"
+#include "platform/Responder.h"
+#include "tests/support/TestSupport.h"
+#include "tests/wayland/StubCompositor.h"
+#include "tests/wayland/SwayReceiver.h"
+#include "text/Text.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Sets an environment variable (null: unsets it) for the scope, restoring it after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name))
+            previous = old, hadValue = true;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { hadValue ? setenv(name, previous.c_str(), 1) : unsetenv(name); }
+
+private:
+    const char* name;
+    std::string previous;
+    bool hadValue = false;
+};
+
+class WaylandKeyboardTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { receiver = new SwayReceiver; }
+    static void TearDownTestSuite() {
+        delete receiver;
+        receiver = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(receiver->Ok()) << receiver->WhyNot();
+        OpenProgramSettings(dir.File("Tarvolin.ini"));
+    }
+    void TearDown() override { SetKeyboardBackend(nullptr); }
+
+    // A new back-end for each case: its keymap upload comes right before the first key.
+    std::unique_ptr<KeyboardBackend> Open() {
+        std::string whyNot;
+        auto keyboard = OpenWaylandKeyboard(receiver->Socket().c_str(), &whyNot);
+        EXPECT_TRUE(keyboard) << whyNot;
+        return keyboard;
+    }
+
+    static SwayReceiver* receiver;
+    TempDir dir;
+};
+
+SwayReceiver* WaylandKeyboardTest::receiver = nullptr;
+
+TEST_F(WaylandKeyboardTest, TextsArriveExactlyFromTheFirstCharacterOn) {
+    std::string ascii;
+    for (int c = 0x20; c < 0x7F; ++c)
+        ascii += static_cast<char>(c);
+    std::string codePage;
+    for (int c = 0x80; c < 0x100; ++c)
+        if (CodePageToUtf8(std::string(1, static_cast<char>(c))) != "\xEF\xBF\xBD")
+            codePage += static_cast<char>(c);
+    // More than the compositor's buffer for the receiving client holds.
+    std::string longText;
+    while (longText.size() < 1000)
+        longText += ascii;
+    const std::string cases[] = {"52.31", ascii, codePage, "AbC aBc 055 \xB0\xB5\x80\xE4\xC4",
+                                 longText};
+    for (const std::string& text : cases) {
+        auto keyboard = Open();
+        ASSERT_TRUE(keyboard);
+        SetKeyboardBackend(keyboard.get());
+        const std::size_t before = receiver->Received().size();
+        TypeText(text);
+        const std::string expected = CodePageToUtf8(text);
+        const std::string received = receiver->ReceivedAfter(before, expected.size());
+        EXPECT_EQ(received, expected) << received.size() << " of " << expected.size() << " bytes";
+        SetKeyboardBackend(nullptr);
+    }
+}
+
+TEST_F(WaylandKeyboardTest, SeparatorKeysAndCapsLockBehaveAsOnX11) {
+    auto keyboard = Open();
+    ASSERT_TRUE(keyboard);
+    SetKeyboardBackend(keyboard.get());
+    const std::size_t before = receiver->Received().size();
+    TypeKey(VK::Return);
+    TypeKey(VK::Tab);
+    TypeKey(VK::Left);
+    TypeKey(VK::Right);
+    TypeKey(VK::Up);
+    TypeKey(VK::Down);
+    // Caps Lock on: the key output switches it off before the next key, so case stays as sent.
+    TypeKey(VK::Capital);
+    EXPECT_TRUE(keyboard->IsCapsLockOn());
+    TypeText("aB");
+    EXPECT_FALSE(keyboard->IsCapsLockOn());
+    const std::string expected = "\r\t\x1b[D\x1b[C\x1b[A\x1b[BaB";
+    EXPECT_EQ(receiver->ReceivedAfter(before, expected.size()), expected);
+}
+
+TEST_F(WaylandKeyboardTest, TheSystemKeyboardFollowsTheSession) {
+    ScopedEnv noX("DISPLAY", nullptr);
+    {
+        ScopedEnv wayland("WAYLAND_DISPLAY", receiver->Socket().c_str());
+        std::unique_ptr<KeyboardBackend> system = CreateSystemKeyboard();
+        SetKeyboardBackend(system.get());
+        const std::size_t before = receiver->Received().size();
+        TypeText("L*=52.31");
+        EXPECT_EQ(receiver->ReceivedAfter(before, 8), "L*=52.31");
+        SetKeyboardBackend(nullptr);
+    }
+    // Neither a Wayland nor an X display: nothing to type into, and no word of a limitation.
+    ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv noSession("XDG_SESSION_TYPE", nullptr);
+    std::unique_ptr<KeyboardBackend> system = CreateSystemKeyboard();
+    EXPECT_EQ(system->ScanChar('a'), -1);
+    EXPECT_EQ(KeyboardLimitation(), "");
+}
+
+TEST(WaylandWithoutVirtualKeyboard, SaysWhyTypingReachesOnlyX11) {
+    TempDir dir;
+    StubCompositor compositor(dir.Path(), "wayland-stub");
+    ASSERT_TRUE(compositor.Ok());
+    std::string whyNot;
+    EXPECT_FALSE(OpenWaylandKeyboard(compositor.Socket().c_str(), &whyNot));
+    EXPECT_NE(whyNot.find("offers no virtual keyboard"), std::string::npos) << whyNot;
+
+    ScopedEnv wayland("WAYLAND_DISPLAY", compositor.Socket().c_str());
+    ScopedEnv noX("DISPLAY", nullptr);
+    testing::internal::CaptureStderr();
+    std::unique_ptr<KeyboardBackend> system = CreateSystemKeyboard();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("keystrokes reach only X11 applications"), std::string::npos) << said;
+    EXPECT_NE(said.find("GNOME on Xorg"), std::string::npos) << said;
+    EXPECT_EQ(KeyboardLimitation(), whyNot);
+
+    // The operator is told once, in the program's words, with the reason.
+    Text::LoadText(TARVOLIN_SOURCE_DIR "/lng/TRVL1.lng");
+    RecordingKeyboard keys;
+    SetKeyboardBackend(&keys);
+    ScriptedResponder responder;
+    TellKeyboardLimitationOnce(nullptr);
+    TellKeyboardLimitationOnce(nullptr);
+    SetKeyboardBackend(nullptr);
+    ASSERT_EQ(responder.Boxes().size(), 1u);
+    EXPECT_EQ(responder.Boxes()[0].kind, BoxKind::Info);
+    const std::string& text = responder.Boxes()[0].text;
+    EXPECT_EQ(text.rfind("Typed values reach only X11 applications on this desktop", 0), 0u) << text;
+    EXPECT_NE(text.find(whyNot), std::string::npos) << text;
+    EXPECT_NE(text.find("\"GNOME on Xorg\""), std::string::npos) << text;
+    Text::FreeResources();
+}
+
+} // namespace
