@@ -14,6 +14,7 @@
 #include "ui/KVBitmapButtonBar.h"
 #include "ui/KVBitmapButtonImages.h"
 #include "ui/Setup.h"
+#include "ui/SetupCOM.h"
 #include "ui/TarvolinGeneralSettings.h"
 
 namespace {
@@ -304,9 +305,17 @@ void MyWorkWindow::GuidedSetup() {
         Calibrate();
 }
 
-// The three settings dialogs plug in here; until one exists its command confirms nothing.
 bool MyWorkWindow::PortSetup() {
-    return false;
+    struct ThisWindow : PortConnection {
+        explicit ThisWindow(MyWorkWindow& window) : window(window) {}
+        void Disconnect(int deviceClass) override { window.Disconnect(deviceClass); }
+        void Connect(int port, bool portSettingEmpty, int deviceClass) override {
+            window.Connect(port, portSettingEmpty, deviceClass);
+        }
+        MyWorkWindow& window;
+    } thisWindow(*this);
+    SetupCOM dialog(this);
+    return dialog.Run(connected, thisWindow);
 }
 
 // Whatever the answer, the instrument gets the stored mode and conditions again.

@@ -155,7 +155,9 @@ TEST_F(MainWindow, UsbInstrumentConnectsOnToggleAndThenOpensThePortDialog) {
     WindowState s = Now();
     EXPECT_TRUE(window->IsConnected());
     EXPECT_EQ(s.title, ShortTitle + " - orbis");
-    EXPECT_TRUE(s.calibrateButton && s.generalItem);
+    EXPECT_TRUE(s.calibrateButton && s.generalItem && s.outputItem && s.timer);
+    EXPECT_EQ(s.mode, "Reflection");
+    EXPECT_NE(s.conditions, "");
     EXPECT_EQ(window->portSetups, 1);
 
     // Letting go of the instrument and taking it again, as button 1 does twice.
