@@ -359,7 +359,8 @@ TEST_F(PortDialog, TextsFitTheirControlsInEveryLanguage) {
         Start("Port=2\r\nDeviceClass=6\r\n", {adapter, "/dev/ttyUSB0", adapter, "/dev/ttyS0"});
         SetResourceFolder(std::string(TARVOLIN_STAGE_DIR) + "/bin"); // the buttons' pictures
         Text::FreeResources();
-        Text::LoadText(std::string(TARVOLIN_SOURCE_DIR) + "/lng/TRVL", country);
+        for (const char* file : {"TRVL", "KORVAT"}) // the dialog's and its buttons' texts
+            Text::LoadText(std::string(TARVOLIN_SOURCE_DIR) + "/lng/" + file, country);
         Run(KORVATSetup::CancelKind, [&](SetupCOM& d) {
             // The longest advice: COM3's device is missing.
             SaveScreenshot(d, "setupcom-" + std::to_string(country) + ".png");
