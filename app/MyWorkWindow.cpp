@@ -14,6 +14,8 @@
 #include "ui/KVBitmapButtonBar.h"
 #include "ui/KVBitmapButtonImages.h"
 #include "ui/Setup.h"
+#include "ui/SetupCOM.h"
+#include "ui/TarvolinGeneralSettings.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ MyWorkWindow::MyWorkWindow()
       blockSeparator("BlockSeparator", true) {
     measurementTimer.ChangeTimeout(1000);
     SetOutputSizePixel(OutputWidth, OutputHeight);
+    SetIcon(LoadImageFile("tarvolin-icon.bmp"));
 
     auto* library = new TRXLib;
     KORVATApp::SetInstrumentLibrary(library, DestroyLibrary);
@@ -303,13 +306,36 @@ void MyWorkWindow::GuidedSetup() {
         Calibrate();
 }
 
-// The three settings dialogs plug in here; until one exists its command confirms nothing.
 bool MyWorkWindow::PortSetup() {
-    return false;
+    struct ThisWindow : PortConnection {
+        explicit ThisWindow(MyWorkWindow& window) : window(window) {}
+        void Disconnect(int deviceClass) override { window.Disconnect(deviceClass); }
+        void Connect(int port, bool portSettingEmpty, int deviceClass) override {
+            window.Connect(port, portSettingEmpty, deviceClass);
+        }
+        MyWorkWindow& window;
+    } thisWindow(*this);
+    SetupCOM dialog(this);
+    return dialog.Run(connected, thisWindow);
 }
 
+// Whatever the answer, the instrument gets the stored mode and conditions again.
 bool MyWorkWindow::GeneralSettings() {
-    return false;
+    bool restart = false;
+    bool confirmed = false;
+    {
+        TarvolinGeneralSettings dialog(this, access->IsaLumetta(), access->IsaDensitometer(),
+                                       access->IsaOrbis());
+        confirmed = dialog.Run(restart);
+    }
+    const int deviceClass = ReadInt(SettingsKeys::DeviceClass, "0");
+    ApplyMeasurementMode(deviceClass, true);
+    DownloadConditions(deviceClass);
+    if (restart)
+        if (Application* app = Application::Get())
+            app->Quit();
+    RebuildFunctionList(deviceClass);
+    return confirmed;
 }
 
 bool MyWorkWindow::OutputSetup() {

@@ -12,6 +12,8 @@ inline constexpr const char* Bitrate = "Bitrate";
 inline constexpr const char* Databits = "Databits";
 inline constexpr const char* Stopbits = "Stopbits";
 inline constexpr const char* Parity = "Parity";
+// The device path behind each port name ("COM1" ...).
+inline constexpr const char* Ports = "Ports";
 inline constexpr const char* Mode = "Mode";
 inline constexpr const char* Label = "Label";
 inline constexpr const char* AddNames = "AddNames";

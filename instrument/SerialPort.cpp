@@ -128,13 +128,22 @@ SerialPort::Reception::Reception(SerialPort& port, unsigned long timeoutMs,
       deadline(std::chrono::steady_clock::now() +
                std::chrono::milliseconds(port.WireTimeMs(maxCharacters) + timeoutMs)) {}
 
+bool SerialPort::Reception::Overran() const {
+    return overran || remaining == 0;
+}
+
 int SerialPort::Reception::ReadByte(unsigned char& byte) {
     if (remaining == 0)
         return 1;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0)
+    if (left.count() <= 0) {
+        overran = true;
         return 1;
+    }
     --remaining;
-    return port.ReadByte(byte, std::min(timeoutMs, static_cast<unsigned long>(left.count())));
+    const unsigned long wait = std::min(timeoutMs, static_cast<unsigned long>(left.count()));
+    const int result = port.ReadByte(byte, wait);
+    overran = overran || (result != 0 && wait < timeoutMs);
+    return result;
 }

@@ -57,12 +57,16 @@ public:
         // 0 when a character was read; 1 on time-out or error, and once maxCharacters were read
         // or the reception took its time.
         int ReadByte(unsigned char& byte);
+        // True once the reception took all its characters or all its time: a line that does
+        // not stop sending, as against one that fell silent.
+        bool Overran() const;
 
     private:
         SerialPort& port;
         unsigned long timeoutMs;
         std::size_t remaining;
         std::chrono::steady_clock::time_point deadline;
+        bool overran = false;
     };
 
     unsigned QueueSize() const { return queueSize; }

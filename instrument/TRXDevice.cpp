@@ -12,6 +12,8 @@ const unsigned long TRXDevice::bitRates[BitRateCount] = {
 namespace {
 
 constexpr unsigned char Preamble = 0xFF;
+// Characters the reply reader takes at most for one reply.
+constexpr std::size_t ReplyBudget = MaxReceivedFactor * TRXDevice::BufferSize;
 
 // Drops everything in front of the first ":"; nothing is left when there is none.
 std::string FromColon(const std::string& answer) {
@@ -66,7 +68,7 @@ bool TRXDevice::ReceiveReply() {
     // The reader takes at most its budget of characters; at the line's rate they arrive within
     // its wire time after the first.
     SerialPort::Reception reception(port, static_cast<unsigned long>(replyTimeout),
-                                    MaxReceivedFactor * BufferSize);
+                                    ReplyBudget);
     ByteSource next = [this, &reception](unsigned char& c) {
         if (reception.ReadByte(c) != 0)
             return false;
@@ -74,11 +76,16 @@ bool TRXDevice::ReceiveReply() {
         return true;
     };
     bool received = ReadReply(next, pollFlag, replyBuffer, BufferSize);
+    receptionOverran = !received && reception.Overran();
     TraceWire(received ? "received" : "received (failed)", replyBuffer,
               std::char_traits<char>::length(replyBuffer));
     if (!received)
         wakeState = 1;
     return received;
+}
+
+unsigned long TRXDevice::ReceptionBoundMs() const {
+    return port.WireTimeMs(ReplyBudget) + static_cast<unsigned long>(replyTimeout);
 }
 
 bool TRXDevice::GetWords(std::uint16_t* values, int count) {

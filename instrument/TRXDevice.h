@@ -31,6 +31,10 @@ public:
     bool ReceiveReply();
     // The bytes that arrived during the last ReceiveReply, whether or not they made a reply.
     std::size_t ReceivedByteCount() const { return receivedBytes; }
+    // True when the last ReceiveReply ended because the line went on sending beyond the
+    // reception's bound (ReceptionBoundMs) rather than by a time-out or a reply.
+    bool ReceptionOverran() const { return receptionOverran; }
+    unsigned long ReceptionBoundMs() const;
 
     bool GetByte(std::uint8_t& value) { return decoder.GetByte(value); }
     bool GetWord(std::uint16_t& value) { return decoder.GetWord(value); }
@@ -94,5 +98,6 @@ private:
     std::string commandBuffer;
     char replyBuffer[BufferSize] = {};
     std::size_t receivedBytes = 0;
+    bool receptionOverran = false;
     ReplyDecoder decoder{replyBuffer};
 };

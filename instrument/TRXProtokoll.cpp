@@ -43,8 +43,9 @@ bool TRXProtokoll::Exchange(const std::function<void()>& build,
         if (!SendCommand()) {
             exchangeFault = ExchangeFault::NotSent;
         } else if (!ReceiveReply()) {
-            exchangeFault =
-                ReceivedByteCount() == 0 ? ExchangeFault::NoReply : ExchangeFault::Unreadable;
+            exchangeFault = ReceivedByteCount() == 0 ? ExchangeFault::NoReply
+                            : ReceptionOverran()     ? ExchangeFault::Endless
+                                                     : ExchangeFault::Unreadable;
         } else if (!decode()) {
             exchangeFault = errorWord != 0 ? ExchangeFault::ErrorWord : ExchangeFault::Unreadable;
         } else {

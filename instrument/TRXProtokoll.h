@@ -71,7 +71,8 @@ public:
 
     // Why the last command with retries failed, as its final attempt saw it; None after one
     // that succeeded.
-    enum class ExchangeFault { None, NotSent, NoReply, Unreadable, ErrorWord };
+    // Endless: the line kept sending beyond the reception's bound.
+    enum class ExchangeFault { None, NotSent, NoReply, Unreadable, ErrorWord, Endless };
     ExchangeFault LastExchangeFault() const { return exchangeFault; }
 
     // Shows the message for the pending error code and clears it; always false.

@@ -244,6 +244,9 @@ public:
                 return errno;
             while (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
                 const int error = errno;
+                // A file system without locks still takes the write, unguarded as before.
+                if (error == ENOLCK || error == EOPNOTSUPP || error == EINVAL)
+                    break;
                 if ((error != EWOULDBLOCK && error != EINTR) || steady_clock::now() > deadline) {
                     ::close(handle);
                     return error == EINTR ? EWOULDBLOCK : error;

@@ -53,7 +53,9 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
     }
 }
 
-SerialOpenFailure FailureOfErrno(int errorNumber) {
+} // namespace
+
+SerialOpenFailure SerialOpenFailureOf(int errorNumber) {
     switch (errorNumber) {
     case ENOENT:
     case ENOTDIR:
@@ -75,8 +77,6 @@ SerialOpenFailure FailureOfErrno(int errorNumber) {
     }
 }
 
-} // namespace
-
 SerialLine::~SerialLine() {
     Close();
 }
@@ -85,7 +85,7 @@ bool SerialLine::FailOpen(int handle, int errorNumber) {
     if (handle >= 0)
         close(handle);
     openErrorNumber = errorNumber;
-    openFailure = FailureOfErrno(errorNumber);
+    openFailure = SerialOpenFailureOf(errorNumber);
     return false;
 }
 

@@ -9,6 +9,8 @@ enum class SerialParity { None, Odd, Even };
 
 // Why a terminal device could not be opened.
 enum class SerialOpenFailure { None, Missing, NotATerminal, NoPermission, Busy, Other };
+// The reason behind a failed open of a terminal device.
+SerialOpenFailure SerialOpenFailureOf(int errorNumber);
 
 struct SerialSettings {
     unsigned long baudRate = 9600;

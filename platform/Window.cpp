@@ -270,7 +270,7 @@ void Window::SetFont(const Font& font) {
         return;
     QFont q(ToQString(font.GetName()));
     if (font.GetHeight() > 0)
-        q.setPointSize(font.GetHeight());
+        q.setPixelSize(font.GetHeight());
     q.setWeight(font.GetWeight() == FontWeight::Bold     ? QFont::Bold
                 : font.GetWeight() == FontWeight::Normal ? QFont::Normal
                                                          : QFont::Light);
@@ -410,6 +410,11 @@ void WorkWindow::SetMenuBar(MenuBar* menu) {
     main->setMenuWidget(nullptr);
     if (menu && menu->Widget())
         main->setMenuWidget(menu->Widget());
+}
+
+void WorkWindow::SetIcon(const Bitmap& icon) {
+    if (QWidget* w = Widget())
+        w->setWindowIcon(QIcon(icon.Pixmap()));
 }
 
 void WorkWindow::SetOutputSizePixel(int width, int height) {

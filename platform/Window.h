@@ -104,6 +104,8 @@ public:
     virtual bool Close() { return true; }
     // The client area: everything below the menu bar.
     void SetOutputSizePixel(int width, int height);
+    // The picture that stands for the window in title bars and task lists.
+    void SetIcon(const Bitmap& icon);
     // Called whenever the client area has changed its size.
     virtual void Resize() {}
 };

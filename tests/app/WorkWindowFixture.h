@@ -21,14 +21,39 @@ private:
     std::string ini;
 };
 
-// A window whose port dialog only counts how often it was asked for.
+// A window whose port dialog only records that it was asked for and answers as told. With guided
+// set, the general settings, the output setup and the calibration are recorded and answered in
+// the same way instead of run.
 class CountingWindow : public MyWorkWindow {
 public:
     bool PortSetup() override {
         ++portSetups;
-        return false;
+        calls.push_back("PortSetup");
+        return portConfirmed;
+    }
+    bool GeneralSettings() override {
+        if (!guided)
+            return MyWorkWindow::GeneralSettings();
+        calls.push_back("GeneralSettings");
+        return generalConfirmed;
+    }
+    bool OutputSetup() override {
+        if (!guided)
+            return MyWorkWindow::OutputSetup();
+        calls.push_back("OutputSetup");
+        return outputConfirmed;
+    }
+    void Calibrate() override {
+        if (!guided)
+            return MyWorkWindow::Calibrate();
+        calls.push_back("Calibrate");
     }
     int portSetups = 0;
+    bool portConfirmed = false;
+    bool generalConfirmed = false;
+    bool outputConfirmed = false;
+    bool guided = false;
+    std::vector<std::string> calls;
 };
 
 // What the state table of the window is made of.

@@ -1,7 +1,10 @@
 // The main window against trxsim, a scripted serial peer and the simulated USB instrument:
 // connect, disconnect, the state that follows, the mode, the conditions and the calibration.
 
+#include "color/TrxSet.h"
+#include "instrument/DeviceAccess.h"
 #include "orbinterface/OrbInterface.h"
+#include "platform/MessageBox.h"
 #include "platform/ProgramSettings.h"
 #include "tests/app/WorkWindowFixture.h"
 #include "text/Text.h"
@@ -9,7 +12,10 @@
 #include "ui/Setup.h"
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,27 +35,94 @@ TEST_F(MainWindow, EmptyPortIsSearchedAndTheFoundPortNotStored) {
     EXPECT_TRUE(responder.Texts().empty()) << responder.Texts().front();
 }
 
+// Four ports that do not exist, or a first one that is no terminal: the check of COM1 after the
+// search reports it once, and the window starts not connected.
 TEST_F(MainWindow, WithoutAnInstrumentItStartsNotConnected) {
-    Open();
-    ExpectNotConnected();
+    for (bool plainFile : {false, true}) {
+        SCOPED_TRACE(plainFile ? "COM1 is a plain file" : "no port exists");
+        if (plainFile)
+            WriteFile(PortPath(0), "");
+        responder.ClearBoxes();
+        Open();
+        ExpectNotConnected();
+        ASSERT_EQ(responder.Boxes().size(), 1u);
+        EXPECT_NE(responder.Boxes()[0].text.find("COM1"), std::string::npos)
+            << responder.Boxes()[0].text;
+        window.reset();
+    }
 }
 
-TEST_F(MainWindow, PrintoutClassNamesItselfAndOffersNoSettingsOrCalibration) {
-    Set("DeviceClass", "3");
-    Set("Port", "1");
-    PtyPeer peer(PortPath(1));
+TEST_F(MainWindow, PrintoutClassesNameThemselvesAndOfferNoSettingsOrCalibration) {
+    struct Case {
+        const char* deviceClass;
+        const char* bitrate;
+        const char* stopbits;
+        const char* name;
+        unsigned long rate;
+        int stopBits;
+    };
+    const Case cases[] = {
+        {"1", "0", "0", "Q550", 1200, 1}, {"2", "0", "0", "Q550 old", 1200, 1},
+        {"3", "0", "0", "Q33x", 1200, 1}, {"4", "0", "0", "Series 7700", 1200, 1},
+        {"6", "3", "1", "", 2400, 2},     {"9", "0", "0", "", 19200, 1},
+        {"6", "7", "0", "", 9600, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("class ") + c.deviceClass + ", bit rate " + c.bitrate);
+        Set("DeviceClass", c.deviceClass);
+        Set("Bitrate", c.bitrate);
+        Set("Stopbits", c.stopbits);
+        Set("Port", "1");
+        PtyPeer peer(PortPath(1));
+        Open();
+        WindowState s = Now();
+        EXPECT_TRUE(window->IsConnected());
+        EXPECT_EQ(s.title, ShortTitle + " - " + c.name);
+        EXPECT_TRUE(s.timer);
+        EXPECT_TRUE(s.connectButton && s.guidedSetupButton);
+        EXPECT_FALSE(s.calibrateButton);
+        EXPECT_FALSE(s.generalItem);
+        EXPECT_TRUE(s.outputItem && s.portItem);
+        EXPECT_EQ(s.mode, "");
+        EXPECT_EQ(s.conditions, "");
+        EXPECT_EQ(peer.Settings().rate, c.rate);
+        EXPECT_EQ(peer.Settings().stopBits, c.stopBits);
+        window.reset();
+    }
+}
+
+// An instrument with old firmware asks the operator to switch its report on while it is being
+// identified, that is while the window connects.
+TEST_F(MainWindow, WhileConnectingNothingElseCanBeStarted) {
+    class Snapshot : public ScriptedResponder {
+    public:
+        explicit Snapshot(std::function<void()> take) : take(std::move(take)) {}
+        short AnswerBox(const BoxRecord& box) override {
+            take();
+            return ScriptedResponder::AnswerBox(box);
+        }
+        std::function<void()> take;
+    };
+    std::vector<WindowState> seen;
+    Snapshot snapshot([this, &seen] {
+        if (window)
+            seen.push_back(Now());
+    });
+    Set("Port", "0");
+    Sim(0, {"--version", "300"});
     Open();
-    WindowState s = Now();
-    EXPECT_TRUE(window->IsConnected());
-    EXPECT_EQ(s.title, ShortTitle + " - Q33x");
-    EXPECT_TRUE(s.timer);
-    EXPECT_TRUE(s.connectButton && s.guidedSetupButton);
-    EXPECT_FALSE(s.calibrateButton);
-    EXPECT_FALSE(s.generalItem);
-    EXPECT_TRUE(s.outputItem && s.portItem);
-    EXPECT_EQ(s.mode, "");
-    EXPECT_EQ(s.conditions, "");
-    EXPECT_EQ(peer.Settings().rate, 1200u);
+    ASSERT_TRUE(window->IsConnected());
+    window->ToggleConnection(0);
+    snapshot.ClearBoxes();
+    window->ToggleConnection(0);
+    ASSERT_TRUE(window->IsConnected());
+    ASSERT_FALSE(seen.empty()) << "the report switch was not asked for";
+    const WindowState& s = seen.back();
+    EXPECT_FALSE(s.timer);
+    EXPECT_FALSE(s.connectButton || s.calibrateButton || s.guidedSetupButton);
+    EXPECT_FALSE(s.portItem);
+    EXPECT_FALSE(s.generalItem || s.outputItem) << "as before: not connected";
+    EXPECT_EQ(s.title, ShortTitle);
 }
 
 TEST_F(MainWindow, ToggleDisconnectsAndReconnectsAndAsksForThePortWhenItMust) {
@@ -82,8 +155,80 @@ TEST_F(MainWindow, UsbInstrumentConnectsOnToggleAndThenOpensThePortDialog) {
     WindowState s = Now();
     EXPECT_TRUE(window->IsConnected());
     EXPECT_EQ(s.title, ShortTitle + " - orbis");
-    EXPECT_TRUE(s.calibrateButton && s.generalItem);
+    EXPECT_TRUE(s.calibrateButton && s.generalItem && s.outputItem && s.timer);
+    EXPECT_EQ(s.mode, "Reflection");
+    EXPECT_NE(s.conditions, "");
     EXPECT_EQ(window->portSetups, 1);
+
+    // Letting go of the instrument and taking it again, as button 1 does twice.
+    window->ToggleConnection(5);
+    ExpectNotConnected();
+    window->ToggleConnection(5);
+    EXPECT_TRUE(window->IsConnected());
+    EXPECT_EQ(window->portSetups, 2);
+}
+
+// Relative to paper white, the USB instrument needs the paper measured; when the operator cancels
+// that, it is reported with the calibration failure.
+TEST_F(MainWindow, UsbInstrumentAsksForThePaperWhiteItLacks) {
+    Set("DeviceClass", "5");
+    unsetenv("TARVOLIN_ORB_ATTACHED");
+    WriteProgramSetting("TRXSettings", "WhiteBase", "Pap");
+    responder.QueueAnswer(RET_CANCEL);
+    responder.QueueAnswer(RET_OK);
+    responder.QueueAnswer(RET_CANCEL);
+    Open();
+    ASSERT_TRUE(window->IsConnected());
+    TextSegment texts("MyWorkWindow");
+    const std::vector<std::string> report{texts[20], texts[30]};
+    std::vector<std::string> seen = responder.Texts();
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 2), report);
+    EXPECT_FALSE(KORVATApp::GetDeviceAccess()->IsPaperDefined());
+    EXPECT_EQ(responder.Boxes()[1].kind, BoxKind::Error);
+}
+
+TEST_F(MainWindow, LumettaOnItsScanningTableNamesBoth) {
+    Set("Port", "0");
+    Sim(0, {"--class", "2", "--name", "Lumetta", "--table"});
+    Open();
+    ASSERT_TRUE(window->IsConnected());
+    EXPECT_EQ(window->GetText(), ShortTitle + " - Lumetta+Scan");
+}
+
+TEST_F(MainWindow, GuidedSetupGoesOnOnlyAfterEachConfirmedStep) {
+    struct Case {
+        const char* deviceClass;
+        bool general, output;
+        std::vector<std::string> calls;
+    };
+    using Calls = std::vector<std::string>;
+    const Case cases[] = {
+        {"0", true, true, Calls{"GeneralSettings", "OutputSetup", "Calibrate"}},
+        {"0", true, false, Calls{"GeneralSettings", "OutputSetup"}},
+        {"0", false, true, Calls{"GeneralSettings"}},
+        {"3", true, true, Calls{"PortSetup"}},
+    };
+    Set("Port", "0");
+    Sim(0, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deviceClass);
+        Set("DeviceClass", c.deviceClass);
+        Open();
+        window->guided = true;
+        window->generalConfirmed = c.general;
+        window->outputConfirmed = c.output;
+        window->GuidedSetup();
+        EXPECT_EQ(window->calls, c.calls);
+        window.reset();
+    }
+    // Not connected: the port dialog until the operator cancels it.
+    sims.clear();
+    Set("DeviceClass", "0");
+    Open();
+    window->guided = true;
+    window->GuidedSetup();
+    EXPECT_EQ(window->calls, std::vector<std::string>{"PortSetup"});
 }
 
 TEST_F(MainWindow, LumettaInEmissionAsksForTheReferenceOnConnectOnly) {
@@ -110,27 +255,59 @@ TEST_F(MainWindow, DensitometerMeasuresReflectionOnly) {
     EXPECT_EQ(Now().mode, "Reflection");
 }
 
-TEST_F(MainWindow, TransmissionCalibrationReportsOnce) {
+// The boxes of the window itself (its questions and the success or failure box, each with the
+// window as parent) that one calibration shows, by text index; the instrument side's own
+// messages come in between.
+TEST_F(MainWindow, CalibrationAsksAndReportsByModeAndWhiteBase) {
     struct Case {
-        const char* whiteStatus;
-        BoxKind kind;
-        unsigned long text;
+        const char* name;
+        std::vector<std::string> sim;
+        const char* mode;
+        int whiteBase;
+        std::vector<short> answers;
+        std::vector<unsigned long> boxes;
     };
-    for (const Case& c : {Case{"0", BoxKind::Info, 27}, Case{"5", BoxKind::Error, 30}}) {
-        SCOPED_TRACE(c.whiteStatus);
+    using Args = std::vector<std::string>;
+    const Case cases[] = {
+        {"reflection, absolute", Args{}, "0", 1, {RET_OK}, {19, 27}},
+        {"reflection, absolute, cancelled", Args{}, "0", 1, {RET_CANCEL}, {19, 30}},
+        {"reflection, paper white", Args{}, "0", 0, {RET_OK}, {20, 27}},
+        {"transmission", Args{}, "2", 1, {}, {27}},
+        {"transmission, white fails", Args{"--white-status", "5"}, "2", 1, {}, {30}},
+        {"emission", Args{"--class", "2", "--name", "Lumetta"}, "1", 1, {RET_OK}, {19, 27}},
+        {"emission, cancelled",
+         Args{"--class", "2", "--name", "Lumetta"},
+         "1",
+         1,
+         {RET_CANCEL},
+         {19, 30}},
+        {"unknown mode", Args{}, "7", 1, {}, {30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Set("Port", "0");
-        Sim(0, {"--white-status", c.whiteStatus});
+        Set("Mode", "0");
+        Sim(0, c.sim);
         Open();
         ASSERT_TRUE(window->IsConnected());
-        Set("Mode", "2");
+        Set("Mode", c.mode);
+        TrxSet stored(KORVATApp::GetProgramSettings(), 0x10);
+        MeasurementConditions conditions;
+        stored.GetConditions(conditions);
+        conditions.whiteBase = c.whiteBase;
+        stored.SetConditions(conditions);
+        ASSERT_TRUE(stored.Save());
         responder.ClearBoxes();
+        for (short answer : c.answers)
+            responder.QueueAnswer(answer);
         window->Calibrate();
-        const std::string expected = TextSegment("MyWorkWindow")[c.text];
-        int ours = 0;
+        TextSegment texts("MyWorkWindow");
+        std::vector<unsigned long> ours;
         for (const BoxRecord& box : responder.Boxes())
-            if (box.text == expected && box.kind == c.kind && box.parent == window.get())
-                ++ours;
-        EXPECT_EQ(ours, 1);
+            for (unsigned long i : {19ul, 20ul, 27ul, 30ul})
+                if (box.parent == window.get() && box.text == texts[i])
+                    ours.push_back(i);
+        EXPECT_EQ(ours, c.boxes);
         window.reset();
         sims.clear();
     }

@@ -162,6 +162,15 @@ TEST_F(ProbeTest, TellsAGarbledReplyFromAnErrorWord) {
     }
 }
 
+TEST_F(ProbeTest, SaysWhenAReplyDoesNotEnd) {
+    SimProcess sim(PortPath(0), {"--measurements", "1", "--trickle", "0.5@06"});
+    ProbeRun run = Probe({"--settings", Settings(), "--port", "COM1", "--values", "color:1"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("s without ending its reply (time-out); check the bit rate"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST_F(ProbeTest, UsageErrorsGiveStatusTwo) {
     for (std::vector<std::string> args : {std::vector<std::string>{"--port", "COM1", "--usb"},
                                           {"--values", "colour:1", "--usb"},

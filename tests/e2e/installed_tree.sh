@@ -31,12 +31,18 @@ while read -r elf; do
     done
 done < <(find "$TREE" -type f \( -name Tarvolin -o -name tarvolin-probe -o -name '*.so' -o -name '*.DLL' \))
 
+# Every start connects the configured instrument: here the USB one, unplugged, so that no start
+# searches (and reports) the serial ports of this machine. Written as an administrator would.
+chmod u+w "$TREE/bin/Tarvolin.ini"
+printf '[Settings]\nDeviceClass=5\n' >>"$TREE/bin/Tarvolin.ini"
+chmod a-w "$TREE/bin/Tarvolin.ini"
+
 # A normal user: "nobody" when the test runs as root (the tree is root's), else the tree made
 # read-only.
 USERHOME=$TMP/home
-mkdir -p "$USERHOME" "$TMP/work"
+mkdir -p "$USERHOME"
 if [ "$(id -u)" -eq 0 ]; then
-    chown 65534:65534 "$USERHOME" "$TMP/work"
+    chown 65534:65534 "$USERHOME"
     AS_USER=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     USER_ID=65534
 else
@@ -44,50 +50,16 @@ else
     AS_USER=()
     USER_ID=$(id -u)
 fi
-# Every start connects the configured instrument: here the USB one, unplugged, so that no start
-# searches (and reports) the serial ports of this machine.
-printf '[Settings]\nDeviceClass=5\n' >>"$TREE/bin/Tarvolin.ini"
 snapshot() { find "$PREFIX" -printf '%p %s %T@ %m\n' | sort; }
 snapshot >"$TMP/installed"
 start_xvfb
-# The commands as the user starts them: by name, through PATH, in a folder of the user's.
+# The commands as the user starts them: by name, through PATH.
 RUN=("${AS_USER[@]}" env -i HOME="$USERHOME" PATH="$PREFIX/bin:/usr/bin:/bin"
     DISPLAY="$DISPLAY" LANG=C.UTF-8 TARVOLIN_ORB_ATTACHED=0)
-start() { cd "$TMP/work" && exec "${RUN[@]}" "$@"; }
-
-for word in --help --version; do
-    (start tarvolin "$word") >"$TMP/out" || fail "tarvolin $word: exit status $?"
-done
-(start tarvolin-probe --help) >"$TMP/out" || fail "tarvolin-probe --help: exit status $?"
-grep -q '^usage: tarvolin-probe' "$TMP/out" || fail "tarvolin-probe --help printed $(cat "$TMP/out")"
-
 SETTINGS=$USERHOME/.config/tarvolin/Tarvolin.ini
-(start tarvolin -S -LNG 49 2>"$TMP/stderr") &
-APP=$!
-WIN=$(main_window "first start")
-check_menus "$WIN" "first start, German" "alt+d alt+e alt+h"
-quit_program "$WIN" "first start" alt+d
-[ "$(stat -c %u "$SETTINGS")" = "$USER_ID" ] ||
-    fail "$SETTINGS not made by the user who ran the program"
-grep -q '^language=1$' "$SETTINGS" || fail "language not kept in $SETTINGS: $(cat "$SETTINGS")"
-grep -q '^; The settings that every new user' "$SETTINGS" || fail "$SETTINGS not made from the file beside the program"
-
-(start tarvolin -S 2>"$TMP/stderr") &
-APP=$!
-WIN=$(main_window "restart")
-check_menus "$WIN" "restart, German" "alt+d alt+e alt+h"
-quit_program "$WIN" "restart" alt+d
-
-# -o with a file in a folder that does not exist: one box names it, then the program goes on.
-(start tarvolin -S -LNG 1 -o "$TMP/nowhere/settings.ini" 2>"$TMP/stderr") &
-APP=$!
-BOX=$(timeout 10 xdotool search --sync --onlyvisible --name '^Korvatek Tarvolin$' | head -1) ||
-    fail "no box about the settings file that cannot be made"
-xdotool windowfocus --sync "$BOX" key Return
-WIN=$(main_window "after the box")
-# Without settings the instrument is the serial one on COM1, which this user may not open.
-dismiss_box_if_any 5
-quit_program "$WIN" "after the box"
+NOWHERE=$TMP/nowhere
+source "$(dirname "$0")/user_session.sh"
+user_session
 
 changed=$(diff "$TMP/installed" <(snapshot)) || fail "the installed tree changed: $changed"
 echo "installed tree test passed"

@@ -12,8 +12,10 @@ chmod 755 "$TMP"
 cleanup() {
     [ -n "$APP" ] && kill "$APP" 2>/dev/null
     [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
-    chmod -R u+w "$TMP" 2>/dev/null
-    rm -rf "$TMP"
+    if [ -n "$TMP" ]; then
+        chmod -R u+w "$TMP" 2>/dev/null
+        rm -rf "$TMP"
+    fi
 }
 trap cleanup EXIT
 

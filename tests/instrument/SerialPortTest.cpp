@@ -1,5 +1,7 @@
 // SerialPort over real pseudo-terminals.
 
+#include <QObject>
+#include <QTimer>
 #include <chrono>
 #include <string>
 
@@ -159,6 +161,28 @@ TEST_F(SerialPortTest, ReadByteOnASilentLineTimesOut) {
     EXPECT_GE(waited, std::chrono::milliseconds(990));
     EXPECT_LT(waited, std::chrono::milliseconds(3000));
     EXPECT_TRUE(port.IsOpen());
+}
+
+// A wait on the GUI thread keeps the windows painting: events posted before it are dispatched
+// while it lasts, and a byte that comes meanwhile still ends it at once.
+TEST_F(SerialPortTest, WaitingForTheLineDispatchesEvents) {
+    PtyPeer peer(PortPath(0));
+    SerialPort port(2048);
+    ASSERT_TRUE(port.Open(0, false));
+    ASSERT_TRUE(port.Configure(9600, 8, 0, 1, false));
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(20);
+    unsigned char c;
+    EXPECT_EQ(port.ReadByte(c, 300), 1);
+    EXPECT_GE(ticks, 5) << "the timer did not run during the wait";
+
+    QTimer::singleShot(100, [&peer] { peer.Send("A"); });
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(port.ReadByte(c, 5000), 0);
+    EXPECT_EQ(c, 'A');
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
 }
 
 TEST_F(SerialPortTest, ReopenRestoresTheRememberedLine) {

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "instrument/ReplyReader.h"
 #include "instrument/TRXLib.h"
 #include "tests/instrument/SerialTestSupport.h"
 #include "tools/trxsim/Instrument.h"
@@ -286,23 +285,31 @@ TEST_F(TrxsimTest, AnUnpluggedInstrumentFailsFastAndThePortCanBeSearchedAgain) {
 
 // Lines that never stop sending, one slow byte or a stream of XON/XOFF at a time: each byte comes
 // within the per-character time-out, so only the bound on the whole reception ends the read.
+// With the instrument's handshake on, the terminal takes XON/XOFF itself and the reader sees
+// silence.
 TEST_F(TrxsimTest, AReplyThatNeverEndsFailsWithinTheWireTimeOfTheReadersBudget) {
-    for (const auto& fault : {std::vector<std::string>{"--trickle", "0.25@06"},
-                              std::vector<std::string>{"--fault", "xonxoff@06"}}) {
+    using Fault = TRXProtokoll::ExchangeFault;
+    struct Case {
+        std::vector<std::string> fault;
+        Fault seen;
+    };
+    for (const Case& c : {Case{{"--trickle", "0.25@06"}, Fault::Endless},
+                          Case{{"--fault", "xonxoff@06"}, Fault::NoReply}}) {
+        const std::vector<std::string>& fault = c.fault;
         std::vector<std::string> args = fault;
         args.insert(args.end(), {"--measurements", "1"});
         SimProcess sim(PortPath(0), args);
         TRXLib lib;
         ASSERT_TRUE(lib.CheckPort(0)) << fault[1];
         lib.SetReplyTimeout(500);
-        const auto bound = std::chrono::milliseconds(
-            lib.Port().WireTimeMs(MaxReceivedFactor * TRXDevice::BufferSize) + 500);
+        const auto bound = std::chrono::milliseconds(lib.ReceptionBoundMs());
         float colour[3];
         std::uint8_t flag;
         auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(lib.RequestColour(1, 0, colour, flag)) << fault[1];
         EXPECT_LT(std::chrono::steady_clock::now() - start, bound + std::chrono::seconds(1))
             << fault[1];
+        EXPECT_EQ(lib.LastExchangeFault(), c.seen) << fault[1];
     }
 }
 

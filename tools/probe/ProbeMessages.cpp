@@ -84,6 +84,10 @@ std::string ExchangeFaultText(const TRXProtokoll& library) {
         std::snprintf(word, sizeof word, "%04X", library.ErrorWord());
         return std::string("the instrument answered with the error word ") + word;
     }
+    case TRXProtokoll::ExchangeFault::Endless:
+        return "the instrument sent " + std::to_string(library.ReceivedByteCount()) +
+               " bytes in " + std::to_string((library.ReceptionBoundMs() + 999) / 1000) +
+               " s without ending its reply (time-out); check the bit rate and the cable";
     case TRXProtokoll::ExchangeFault::None:
         break;
     }

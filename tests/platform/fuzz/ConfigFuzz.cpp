@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 #include <sys/stat.h>
@@ -57,6 +58,9 @@ const std::string& SettingsPath() {
                              "/config-fuzz-XXXXXX";
         if (!mkdtemp(folder.data()))
             std::abort();
+        static std::string made;
+        made = folder;
+        std::atexit([] { std::filesystem::remove_all(made); });
         return folder + "/s.ini";
     }();
     return path;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -19,6 +20,9 @@ const std::string& TextFilePath() {
                              "/textfile-fuzz-XXXXXX";
         if (!mkdtemp(folder.data()))
             std::abort();
+        static std::string made;
+        made = folder;
+        std::atexit([] { std::filesystem::remove_all(made); });
         return folder + "/TRVL1.lng";
     }();
     return path;
