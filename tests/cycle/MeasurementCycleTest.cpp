@@ -225,6 +225,25 @@ TEST_F(Cycle, FiveFailedPollsInARowDisconnectFourAndASuccessDoNot) {
     EXPECT_EQ(Typed(), "");
 }
 
+TEST_F(Cycle, PulledMidBlockTheBlockEndsOnceThePollsGiveUpAndReconnectingResumes) {
+    // The cable comes out in the middle of the answer to the difference request.
+    Start({"--measurements", "1", "--fault", "unplug@27"}, {{"CIE Lab", "CIE dLab dE"}});
+    for (int i = 0; i < 1200 && window->IsConnected(); ++i)
+        WaitMilliseconds(50);
+    EXPECT_FALSE(window->IsConnected());
+    EXPECT_EQ(Typed(), "1.25\t2.25\t3.25;\n");
+    EXPECT_EQ(beeps, 1);
+
+    // Plugged in again; button 1 connects.
+    sims.clear();
+    Sim(0, {"--measurements", "1"});
+    window->ToggleConnection(0);
+    ASSERT_TRUE(window->IsConnected());
+    keyboard.Clear();
+    RunUntilBlocks(1);
+    EXPECT_EQ(Typed(), "1.25\t2.25\t3.25;-31.00\t-31.50\t-32.00\t-32.50;\n");
+}
+
 struct PrintoutCase {
     int code;
     std::string typed;
