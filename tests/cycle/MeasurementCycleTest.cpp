@@ -132,7 +132,7 @@ TEST_F(Cycle, NoFunctionSelectedTypesOnlyTheBlockSeparatorAndBeeps) {
 std::string SpectrumLine() {
     std::string line;
     for (int i = 0; i < 36; ++i)
-        line += (i ? "\t" : "") + FormatNumber(0.01f * static_cast<float>(i + 1), 4, '.');
+        line.append(i ? "\t" : "").append(FormatNumber(0.01f * static_cast<float>(i + 1), 4, '.'));
     return line;
 }
 
