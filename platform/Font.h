@@ -1,5 +1,6 @@
 #pragma once
-// A font description: face name, height in points, weight, character set, colours.
+// A font description: face name, height in pixels (the unit of the dialogs' layouts), weight,
+// character set, colours.
 
 #include <string>
 

@@ -22,12 +22,18 @@ SerialDevice Failed(const std::string& path, int handle, int errorNumber) {
     return {path, SerialOpenFailureOf(errorNumber), errorNumber};
 }
 
-// The number at the end of a name ("ttyUSB10" → 10), so that ttyUSB2 comes before ttyUSB10.
-long TrailingNumber(const std::string& name) {
-    std::size_t digits = name.size();
-    while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1])))
-        --digits;
-    return digits == name.size() ? -1 : std::stol(name.substr(digits));
+// Digits after the prefix compare as numbers (ttyUSB2 before ttyUSB10), however many there are.
+bool NumberBefore(const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// The entries of a folder; none when it cannot be read.
+std::vector<fs::path> FolderEntries(const fs::path& folder) {
+    std::vector<fs::path> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        entries.push_back(it->path());
+    return entries;
 }
 
 std::string CanonicalOrSelf(const fs::path& path) {
@@ -36,19 +42,18 @@ std::string CanonicalOrSelf(const fs::path& path) {
     return error ? path.string() : canonical.string();
 }
 
-// Entries of a folder whose names start with the prefix and go on with digits, in number order.
+// Entries of a folder whose names are the prefix and digits, in number order.
 std::vector<fs::path> NumberedNodes(const fs::path& folder, std::string_view prefix) {
     std::vector<fs::path> found;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
+    for (const fs::path& entry : FolderEntries(folder)) {
+        const std::string name = entry.filename().string();
         if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
             std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-            found.push_back(entry.path());
+            found.push_back(entry);
     }
     std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
-        return TrailingNumber(a.filename().string()) < TrailingNumber(b.filename().string());
+        return NumberBefore(a.filename().string(), b.filename().string());
     });
     return found;
 }
@@ -74,11 +79,7 @@ std::vector<SerialDevice> FindSerialDevices(const std::string& devFolder) {
     std::vector<SerialDevice> devices;
     std::set<std::string> covered;
 
-    std::vector<fs::path> byId;
-    std::error_code error;
-    for (const fs::directory_entry& entry :
-         fs::directory_iterator(fs::path(devFolder) / "serial" / "by-id", error))
-        byId.push_back(entry.path());
+    std::vector<fs::path> byId = FolderEntries(fs::path(devFolder) / "serial" / "by-id");
     std::sort(byId.begin(), byId.end());
     for (const fs::path& name : byId) {
         SerialDevice device = ProbeSerialDevice(name.string());

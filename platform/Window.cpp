@@ -270,7 +270,7 @@ void Window::SetFont(const Font& font) {
         return;
     QFont q(ToQString(font.GetName()));
     if (font.GetHeight() > 0)
-        q.setPointSize(font.GetHeight());
+        q.setPixelSize(font.GetHeight());
     q.setWeight(font.GetWeight() == FontWeight::Bold     ? QFont::Bold
                 : font.GetWeight() == FontWeight::Normal ? QFont::Normal
                                                          : QFont::Light);

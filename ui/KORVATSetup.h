@@ -18,7 +18,6 @@ struct TestIlluminant {
 
 class KORVATSetup : public ModalDialogKORVATSETUP, public RegisterTopWindow {
 public:
-    static constexpr unsigned long HelpId = 101;
     static constexpr unsigned long OkKind = StandardButton::Confirm;
     static constexpr unsigned long CancelKind = StandardButton::Cancel;
 

@@ -32,6 +32,7 @@ Mnemonic SplitMnemonic(const std::string& label) {
 KVBitmapButton::KVBitmapButton(Window* parent, const Bitmap& image, Point position, Size size,
                                long style)
     : BitmapButton(parent, style) {
+    StartDelayAfterEvents();
     SetPosSizePixel(position.x, position.y, size.width, size.height);
     SetImage(MakeTransparent(image, GetBackgroundColor()));
 }
@@ -39,6 +40,7 @@ KVBitmapButton::KVBitmapButton(Window* parent, const Bitmap& image, Point positi
 KVBitmapButton::KVBitmapButton(Window* parent, const Bitmap& image, const std::string& label,
                                Point position, Size size, long style, int layout)
     : BitmapButton(parent, style) {
+    StartDelayAfterEvents();
     SetPosSizePixel(position.x, position.y, size.width, size.height);
     SetText(label);
     SetImage(ComposeFace(image, label, layout));
@@ -146,10 +148,26 @@ void KVBitmapButton::MouseMove(const MouseEvent& event) {
     if (GetBalloon())
         return;
     hoverStart = GetTickCount();
-    if (hoverWaiting)
-        return; // the running delay starts over from this move
+    if (hoverWaiting) {
+        // The running delay starts over from this move; one that has not begun yet also
+        // forgets a cancel that came before this move.
+        if (delayStart.IsActive())
+            hoverCancelled = false;
+        return;
+    }
     hoverWaiting = true;
     hoverCancelled = false;
+    delayStart.Start();
+}
+
+void KVBitmapButton::StartDelayAfterEvents() {
+    // Input events handled in a loop nested inside a pointer event arrive out of order (a
+    // release before its press) and a click is lost; so the delay runs from the event loop.
+    delayStart.ChangeTimeout(0);
+    delayStart.SetTimeoutHdl([this](Timer*) { RunBalloonDelay(); });
+}
+
+void KVBitmapButton::RunBalloonDelay() {
     const std::shared_ptr<bool> stillAlive = alive;
     // Events go on during the delay: a click or leaving the button cancels it.
     while (*stillAlive && !hoverCancelled &&

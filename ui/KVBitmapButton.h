@@ -4,6 +4,7 @@
 
 #include "platform/Geometry.h"
 #include "platform/Misc.h"
+#include "platform/Timer.h"
 #include "platform/Window.h"
 
 #include <memory>
@@ -46,6 +47,8 @@ public:
 
 private:
     void CancelBalloon();
+    void StartDelayAfterEvents();
+    void RunBalloonDelay();
     void ShowImage(const Bitmap& image);
     Bitmap ComposeFace(const Bitmap& image, const std::string& label, int layout) const;
 
@@ -58,6 +61,8 @@ private:
     unsigned long hoverStart = 0;
     bool hoverWaiting = false;
     bool hoverCancelled = false;
+    // Starts the delay once the pointer event that began it has been handled.
+    Timer delayStart;
     // Cleared by the destructor, so a delay loop learns that its button went away.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

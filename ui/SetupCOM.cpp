@@ -133,9 +133,14 @@ SerialDevice SetupCOM::Probe(const std::string& path) const {
     return found != devices.end() ? *found : ProbeSerialDevice(path);
 }
 
-std::string SetupCOM::ShortState(const SerialDevice& device) const {
+// Our own connection holds its device as another program would; it is told apart.
+int SetupCOM::StateText(const SerialDevice& device) const {
     const bool ours = device.state == SerialOpenFailure::Busy && device.path == connectedDevice;
-    return texts[Texts::ShortPresent + (ours ? ConnectedOffset : StateOffset(device.state))];
+    return ours ? ConnectedOffset : StateOffset(device.state);
+}
+
+std::string SetupCOM::ShortState(const SerialDevice& device) const {
+    return texts[Texts::ShortPresent + StateText(device)];
 }
 
 std::string SetupCOM::DeviceEntry(const SerialDevice& device) const {
@@ -143,9 +148,7 @@ std::string SetupCOM::DeviceEntry(const SerialDevice& device) const {
 }
 
 std::string SetupCOM::StateAdvice(const SerialDevice& device) const {
-    const bool ours = device.state == SerialOpenFailure::Busy && device.path == connectedDevice;
-    std::string advice =
-        texts[Texts::AdvicePresent + (ours ? ConnectedOffset : StateOffset(device.state))];
+    std::string advice = texts[Texts::AdvicePresent + StateText(device)];
     if (device.state == SerialOpenFailure::Other)
         advice.append(" ").append(std::strerror(device.errorNumber));
     return advice;

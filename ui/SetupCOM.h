@@ -53,6 +53,7 @@ private:
     void ShowDeviceOfSelectedPort();
     void ChooseDevice();
     void UpdatePortEntry(int port);
+    int StateText(const SerialDevice& device) const;
     std::string ShortState(const SerialDevice& device) const;
     std::string DeviceEntry(const SerialDevice& device) const;
     std::string StateAdvice(const SerialDevice& device) const;

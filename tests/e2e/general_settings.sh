@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # With a simulated Lumetta connected, opens the general settings through the settings menu,
-# chooses the 10 degree observer and emission with the pointer and the keyboard, confirms with OK
-# and checks that the instrument was switched to emission (command 4D with 157), got the new
-# conditions (command 16) and that the mode was stored.
+# chooses the 10 degree observer and emission with the pointer and the keyboard, confirms with
+# OK and checks that the instrument was switched to emission (command 4D with 157) and got the
+# new conditions (command 16), and that both were stored. Then it chooses the other language,
+# answers Yes to ending the program and checks that the next start speaks it, the mode kept.
 # SHOT=file.png also saves pictures of the dialog with emission chosen (file.png) and before
 # (file-reflection.png); LANGUAGE_INDEX (0 English, 1 German) and QT_SCALE_FACTOR choose how it
 # looks.
@@ -20,7 +21,8 @@ LANGUAGE_INDEX=${LANGUAGE_INDEX:-0}
 SHOT=${SHOT:-}
 WIRE=$TMP/wire.log
 # Conditions as the program stores them by default, so that no filter instruction comes up.
-"$TRXSIM" --class 2 --name "Lumetta" --conditions 2,1,2,0,2 --link "$TMP/tty" --log "$WIRE" >"$TMP/trxsim.out" 2>&1 &
+"$TRXSIM" --class 2 --name "Lumetta" --conditions 2,1,2,0,2 --link "$TMP/tty" --log "$WIRE" \
+    >"$TMP/trxsim.out" 2>&1 &
 SIM=$!
 for _ in $(seq 50); do [ -L "$TMP/tty" ] && break; sleep 0.1; done
 [ -L "$TMP/tty" ] || fail "trxsim made no terminal: $(cat "$TMP/trxsim.out")"
@@ -28,32 +30,37 @@ for _ in $(seq 50); do [ -L "$TMP/tty" ] && break; sleep 0.1; done
 INI=$TMP/settings.ini
 printf '[Settings]\r\nlanguage=%s\r\nDeviceClass=0\r\nPort=0\r\nMode=0\r\n[Ports]\r\nCOM1=%s\r\n' \
     "$LANGUAGE_INDEX" "$TMP/tty" >"$INI"
-"$STAGE/bin/Tarvolin" -S -o "$INI" 2>"$TMP/stderr" &
-APP=$!
-WIN=$(timeout 20 xdotool search --sync --name '^Korvatek Tarvolin V2\.5 - ' | head -1) ||
-    fail "no connected main window: $(cat "$TMP/stderr")"
 
-# The menus' mnemonics in the language shown: file and settings.
-if [ "$LANGUAGE_INDEX" = 1 ]; then FILE_MENU=alt+d SETTINGS_MENU=alt+e; else FILE_MENU=alt+f SETTINGS_MENU=alt+s; fi
+# The menus' mnemonics (file, settings) of a language.
+menus() { [ "$1" = 1 ] && echo "alt+d alt+e" || echo "alt+f alt+s"; }
 
-# The first item of the settings menu is the general settings.
-xdotool windowfocus --sync "$WIN"
-open_menu "$SETTINGS_MENU" "$(visible_windows)" "general settings"
-xdotool key Return
-# The dialog, once it stands at its full size (the toolkit may map a window before it).
-DIALOG=""
-for _ in $(seq 50); do
-    for w in $(xdotool search --onlyvisible --name '^(General settings|Allgemeine Einstellungen)$' \
-        2>/dev/null); do
-        geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
-        eval "$geometry"
-        [ "$WIDTH" -eq $((640 * SCALE)) ] && [ "$HEIGHT" -eq $((420 * SCALE)) ] && DIALOG=$w
+# Starts the program, waits until it is connected and opens the general settings, the first
+# item of the settings menu. In emission the connection asks for the reference measurement
+# first (second argument "emission"): declined.
+open_settings() {
+    read -r FILE_MENU SETTINGS_MENU <<<"$(menus "$1")"
+    "$STAGE/bin/Tarvolin" -S -o "$INI" 2>"$TMP/stderr" &
+    APP=$!
+    WIN=$(timeout 20 xdotool search --sync --name '^Korvatek Tarvolin V2\.5 - ' | head -1) ||
+        fail "no connected main window: $(cat "$TMP/stderr")"
+    [ "${2:-}" = emission ] && answer_box Escape "the reference measurement at the start"
+    xdotool windowfocus --sync "$WIN"
+    open_menu "$SETTINGS_MENU" "$(visible_windows)" "general settings"
+    xdotool key Return
+    # The dialog, once it stands at its full size (the toolkit may map a window before it).
+    DIALOG=""
+    for _ in $(seq 50); do
+        for w in $(xdotool search --onlyvisible \
+            --name '^(General settings|Allgemeine Einstellungen)$' 2>/dev/null); do
+            geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+            eval "$geometry"
+            [ "$WIDTH" -eq $((640 * SCALE)) ] && [ "$HEIGHT" -eq $((420 * SCALE)) ] && DIALOG=$w
+        done
+        [ -n "$DIALOG" ] && return 0
+        sleep 0.1
     done
-    [ -n "$DIALOG" ] && break
-    sleep 0.1
-done
-[ -n "$DIALOG" ] || fail "the general settings dialog did not open at 640 x 420"
-: >"$WIRE"
+    fail "the general settings dialog did not open at 640 x 420"
+}
 
 # Pixel positions in the dialog, as its layout has them, scaled as the toolkit draws them.
 at() {
@@ -65,40 +72,75 @@ shot() {
     [ -z "$SHOT" ] && return 0
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$1" || fail "no picture of the dialog"
 }
-shot "${SHOT%.png}-reflection.png"
-at 190 82 click 1 # the observer list of the conditions block opens
-sleep 0.5
-xdotool key Down Return # 10 degrees
-sleep 0.3
-at 150 234 click 1 # the mode list opens
-sleep 0.5
-xdotool key Down Return
-sleep 0.5
-shot "$SHOT"
-at 537 25 click 1 # OK
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^(General settings|Allgemeine Einstellungen)$' \
-        >/dev/null 2>&1 || break
-    sleep 0.1
-done
+# Opens a list at a position and moves its choice by a key.
+choose() {
+    at "$1" "$2" click 1
+    sleep 0.5
+    xdotool key "$3" Return
+    sleep 0.3
+}
+confirm() {
+    at 537 25 click 1
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^(General settings|Allgemeine Einstellungen)$' \
+            >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "the dialog stays open after OK"
+}
+# Answers the next box (titled with the program's name) with a key.
+answer_box() {
+    local box=""
+    for _ in $(seq 50); do
+        box=$(xdotool search --onlyvisible --name '^Korvatek Tarvolin$' 2>/dev/null | head -1) &&
+            [ -n "$box" ] && break
+        sleep 0.1
+    done
+    [ -n "$box" ] || fail "no box: $2"
+    xdotool windowfocus --sync "$box"
+    xdotool key "$1"
+}
+wait_wire() {
+    for _ in $(seq 100); do grep -q "$1" "$WIRE" && return 0; sleep 0.1; done
+    fail "$2; the instrument received: $(cat "$WIRE")"
+}
 
-for _ in $(seq 100); do grep -q '4D9D' "$WIRE" && break; sleep 0.1; done
-grep -q '4D9D' "$WIRE" || fail "the instrument was not switched to emission; it received: $(cat "$WIRE")"
-grep -q '4D9E' "$WIRE" || fail "no absolute photometric mode after emission: $(cat "$WIRE")"
-grep -q '^Mode=1' "$INI" && grep -q '^Observer=10' "$INI" || fail "mode or observer not stored: $(cat "$INI")"
-# Emission asks for the reference measurement; Escape declines it.
-BOX=""
-for _ in $(seq 50); do
-    BOX=$(xdotool search --onlyvisible --name '^Korvatek Tarvolin$' 2>/dev/null | head -1) &&
-        [ -n "$BOX" ] && break
-    sleep 0.1
-done
-[ -n "$BOX" ] || fail "no question about the reference measurement after the switch to emission"
-xdotool windowfocus --sync "$BOX"
-xdotool key Escape
+open_settings "$LANGUAGE_INDEX"
+: >"$WIRE"
+shot "${SHOT%.png}-reflection.png"
+choose 190 82 Down # the observer list of the conditions block: 10 degrees
+choose 150 234 Down # the mode list: emission
+shot "$SHOT"
+confirm
+wait_wire ';4D9D$' "not switched to emission"
+wait_wire ';4D9E$' "no absolute photometric mode after emission"
+grep -q '^Mode=1' "$INI" && grep -q '^Observer=10' "$INI" ||
+    fail "mode or observer not stored: $(cat "$INI")"
+answer_box Escape "the question about the reference measurement of emission"
 # Then the conditions: density standard 0 and absolute white of emission, D65, 10 degrees.
-for _ in $(seq 100); do grep -q ';1600010201$' "$WIRE" && break; sleep 0.1; done
-grep -q ';1600010201$' "$WIRE" ||
-    fail "the conditions with the 10 degree observer were not sent: $(cat "$WIRE")"
+wait_wire ';1600010201$' "the conditions with the 10 degree observer were not sent"
 quit_program "$WIN" "general settings" "$FILE_MENU"
+
+open_settings "$LANGUAGE_INDEX" emission
+choose 120 354 "$([ "$LANGUAGE_INDEX" = 1 ] && echo Up || echo Down)" # the other language
+confirm
+answer_box Return "the question whether to end the program for the new language" # Yes
+answer_box Escape "the question about the reference measurement of emission"
+for _ in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$APP" 2>/dev/null && fail "the program did not end for the new language"
+status=0
+wait "$APP" || status=$?
+APP=""
+[ $status -eq 0 ] || fail "exit status $status after the language change"
+
+OTHER=$((1 - LANGUAGE_INDEX))
+grep -q "^language=$OTHER" "$INI" || fail "new language not stored: $(cat "$INI")"
+open_settings "$OTHER" emission
+grep -q '^Mode=1' "$INI" || fail "the mode was not kept: $(cat "$INI")"
+[ "$OTHER" = 1 ] && TITLE="Allgemeine Einstellungen" || TITLE="General settings"
+[ "$(xdotool getwindowname "$DIALOG")" = "$TITLE" ] || fail "the dialog is not titled '$TITLE'"
+at 592 25 # the pointer leaves the lists
+xdotool key Escape # Cancel; the mode is applied again all the same
+answer_box Escape "the question about the reference measurement after Cancel"
+quit_program "$WIN" "after the language change" "$FILE_MENU"
 echo "general settings test passed"

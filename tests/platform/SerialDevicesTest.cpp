@@ -29,7 +29,8 @@ TEST(SerialDevices, StableNamesFirstThenTerminalsInNumberOrderEachDeviceOnce) {
     tree.AddDangling("serial/by-id/usb-unplugged-if00-port0");
     tree.AddTerminal("ttyUSB10");
     tree.AddTerminal("ttyUSB2");
-    tree.AddFile("ttyUSB3"); // not a terminal
+    tree.AddTerminal("ttyUSB123456789012345678901234567890"); // more digits than a long holds
+    tree.AddFile("ttyUSB3");                                  // not a terminal
     tree.AddTerminal("ttyACM0");
     tree.AddTerminal("ttyS1");
     tree.AddDangling("ttyS0"); // a port without hardware behind it
@@ -43,6 +44,7 @@ TEST(SerialDevices, StableNamesFirstThenTerminalsInNumberOrderEachDeviceOnce) {
         {"serial/by-id/usb-Korvatek_TRX_52-if00-port0", SerialOpenFailure::None},
         {"ttyUSB2", SerialOpenFailure::None},
         {"ttyUSB10", SerialOpenFailure::None},
+        {"ttyUSB123456789012345678901234567890", SerialOpenFailure::None},
         {"ttyACM0", SerialOpenFailure::None},
         {"ttyS1", SerialOpenFailure::None},
         {"ttyS4", SerialOpenFailure::Busy},

@@ -73,6 +73,12 @@ private:
 
 class BalloonHelp : public testing::Test {
 protected:
+    // A pointer move and the event loop's turn after it, in which the delay runs.
+    static void Hover(KVBitmapButton& target, const MouseEvent& event) {
+        target.MouseMove(event);
+        Application::Reschedule();
+    }
+
     void SetUp() override {
         main.SetOutputSizePixel(400, 300);
         main.Show();
@@ -89,7 +95,7 @@ protected:
 };
 
 TEST_F(BalloonHelp, ShowsAfterTheDelay) {
-    button.MouseMove(inside);
+    Hover(button, inside);
     ASSERT_NE(GetBalloon(), nullptr);
     EXPECT_GE(app.Now(), KVBitmapButton::BalloonDelay);
     EXPECT_LT(app.Now(), KVBitmapButton::BalloonDelay + 10);
@@ -101,7 +107,7 @@ TEST_F(BalloonHelp, ShowsAfterTheDelay) {
 
 TEST_F(BalloonHelp, AMoveOnTheButtonStartsTheDelayAgain) {
     app.At(500, [this] { button.MouseMove({50, 50, false}); });
-    button.MouseMove(inside);
+    Hover(button, inside);
     ASSERT_NE(GetBalloon(), nullptr);
     EXPECT_GE(app.Now(), 500 + KVBitmapButton::BalloonDelay);
 }
@@ -125,17 +131,26 @@ TEST_F(BalloonHelp, EveryCancellingEventInsideTheDelayShowsNone) {
     for (const Case& c : cases) {
         const unsigned long start = app.Now();
         app.At(start + 500, [&] { c.event(button, main); });
-        button.MouseMove(inside);
+        Hover(button, inside);
         EXPECT_EQ(GetBalloon(), nullptr) << c.what;
         EXPECT_LT(app.Now(), start + KVBitmapButton::BalloonDelay) << c.what;
         main.Enable();
         // The button is ready for the next hover.
         const unsigned long again = app.Now();
-        button.MouseMove(inside);
+        Hover(button, inside);
         EXPECT_NE(GetBalloon(), nullptr) << c.what;
         EXPECT_GE(app.Now(), again + KVBitmapButton::BalloonDelay) << c.what;
         HideBalloon();
     }
+}
+
+TEST_F(BalloonHelp, APressQueuedBehindTheMoveShowsNone) {
+    const unsigned long start = app.Now();
+    button.MouseMove(inside);
+    button.MouseButtonDown({40, 40, true});
+    Application::Reschedule();
+    EXPECT_EQ(GetBalloon(), nullptr);
+    EXPECT_LT(app.Now(), start + 10);
 }
 
 TEST_F(BalloonHelp, PressingClickingOrLeavingHidesAShownBalloon) {
@@ -146,7 +161,7 @@ TEST_F(BalloonHelp, PressingClickingOrLeavingHidesAShownBalloon) {
         [this] { button.LoseFocus(); },
     };
     for (const auto& event : events) {
-        button.MouseMove(inside);
+        Hover(button, inside);
         ASSERT_NE(GetBalloon(), nullptr);
         event();
         EXPECT_EQ(GetBalloon(), nullptr);
@@ -154,11 +169,11 @@ TEST_F(BalloonHelp, PressingClickingOrLeavingHidesAShownBalloon) {
 }
 
 TEST_F(BalloonHelp, OnlyOneBalloonAtATime) {
-    button.MouseMove(inside);
+    Hover(button, inside);
     BalloonWindow* first = GetBalloon();
     ASSERT_NE(first, nullptr);
     const unsigned long shownAt = app.Now();
-    other.MouseMove(inside);
+    Hover(other, inside);
     EXPECT_EQ(GetBalloon(), first);
     EXPECT_EQ(app.Now(), shownAt); // no second delay ran
 }
@@ -167,7 +182,7 @@ TEST_F(BalloonHelp, NoTextNoBalloon) {
     button.SetBalloonText("");
     EXPECT_EQ(button.GetBalloonText(), nullptr);
     const unsigned long start = app.Now();
-    button.MouseMove(inside);
+    Hover(button, inside);
     EXPECT_EQ(GetBalloon(), nullptr);
     EXPECT_EQ(app.Now(), start);
 }

@@ -4,7 +4,9 @@
 #include "ui/KVBitmapButtonBar.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -111,6 +113,23 @@ TEST_F(ButtonBar, StandardKindsTakeTheirLabelImageAndDefaultStyle) {
             for (int x = 0; x < 28; ++x)
                 imageDrawn = imageDrawn || face.GetPixel(x, y) != blankFace.GetPixel(x, y);
         EXPECT_EQ(imageDrawn, c.hasImage) << std::hex << c.kind;
+    }
+}
+
+TEST_F(ButtonBar, EveryLanguageLabelsEveryKindWithOneMnemonic) {
+    for (const char* file : {"/lng/KORVAT1.lng", "/lng/KORVAT49.lng"}) {
+        Text::FreeResources();
+        Text::LoadText(std::string(TARVOLIN_SOURCE_DIR) + file);
+        std::set<std::string> labels;
+        for (unsigned long kind = 1; kind <= 0x200000; kind <<= 1) {
+            KVBitmapButtonBar bar(&dialog, 1);
+            const std::string label = bar.AddStandardButton(kind, [] {})->GetText();
+            EXPECT_EQ(std::count(label.begin(), label.end(), '~'), 1) << file << " " << label;
+            EXPECT_GT(label.size(), 2u) << file << std::hex << " kind " << kind;
+            labels.insert(label);
+        }
+        // OK and Open appear twice in the table; every other kind has its own label.
+        EXPECT_EQ(labels.size(), 20u) << file;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -132,6 +133,21 @@ TEST_F(PortDialog, ShowsItsTextsTheListsAndTheDeviceBehindEachPort) {
         EXPECT_EQ(d.DeviceList().GetSelectEntry(), Dev("ttyUSB7") + "  (not present)");
         EXPECT_EQ(d.DeviceState().GetText(), "Not present now: connect the instrument or its USB "
                                              "adapter, or choose another device.");
+    });
+}
+
+TEST_F(PortDialog, ADeviceTheUserMayNotOpenSaysWhatToDo) {
+    // Refuses to be opened for writing by anyone, root included, as a serial device does to a
+    // user outside its group.
+    const std::string refusing = "/sys/devices/system/cpu/online";
+    if (access(refusing.c_str(), F_OK) != 0)
+        GTEST_SKIP() << "no " << refusing;
+    Start("Port=0\r\nDeviceClass=0\r\n", {refusing});
+    Run(KORVATSetup::CancelKind, [&](SetupCOM& d) {
+        EXPECT_EQ(d.listBox5.GetEntry(0), "COM1  " + refusing + "  (no permission)");
+        EXPECT_EQ(d.DeviceState().GetText(),
+                  "No permission: add your user to the group dialout (sudo usermod -aG dialout "
+                  "YOUR_NAME), then log out and in again.");
     });
 }
 
@@ -359,7 +375,8 @@ TEST_F(PortDialog, TextsFitTheirControlsInEveryLanguage) {
         Start("Port=2\r\nDeviceClass=6\r\n", {adapter, "/dev/ttyUSB0", adapter, "/dev/ttyS0"});
         SetResourceFolder(std::string(TARVOLIN_STAGE_DIR) + "/bin"); // the buttons' pictures
         Text::FreeResources();
-        Text::LoadText(std::string(TARVOLIN_SOURCE_DIR) + "/lng/TRVL", country);
+        for (const char* file : {"TRVL", "KORVAT"}) // the dialog's and its buttons' texts
+            Text::LoadText(std::string(TARVOLIN_SOURCE_DIR) + "/lng/" + file, country);
         Run(KORVATSetup::CancelKind, [&](SetupCOM& d) {
             // The longest advice: COM3's device is missing.
             SaveScreenshot(d, "setupcom-" + std::to_string(country) + ".png");

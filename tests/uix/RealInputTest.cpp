@@ -3,11 +3,13 @@
 #include "tests/keyboard/XTestEnvironment.h"
 #include "tests/support/TestSupport.h"
 #include "text/Text.h"
+#include "ui/BalloonWindow.h"
 #include "ui/KVBitmapButtonBar.h"
 #include "ui/Logo.h"
 #include "ui/StartupLogo.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -47,16 +49,16 @@ TEST_F(RealInput, AClickAnywhereOnThePictureEndsTheAboutBoxWithOne) {
     for (const QPoint point : {QPoint(240, 100), QPoint(2, 2), QPoint(478, 197)}) {
         Logo about(nullptr, "");
         about.SetText("Korvatek Tarvolin V2.5");
-        QTimer::singleShot(300, [&] { ClickAt(about, point.x(), point.y()); });
+        QTimer::singleShot(300, about.Widget(), [&] { ClickAt(about, point.x(), point.y()); });
         // Closes with 0 should the click not arrive, so that the test ends either way.
-        QTimer::singleShot(5000, [&] { about.Widget()->close(); });
+        QTimer::singleShot(5000, about.Widget(), [&] { about.Widget()->close(); });
         EXPECT_EQ(about.Execute(), 1) << point.x() << "," << point.y();
     }
 }
 
 TEST_F(RealInput, TheCloseButtonEndsTheAboutBoxWithZero) {
     Logo about(nullptr, "");
-    QTimer::singleShot(200, [&] { about.Widget()->close(); });
+    QTimer::singleShot(200, about.Widget(), [&] { about.Widget()->close(); });
     EXPECT_EQ(about.Execute(), 0);
 }
 
@@ -78,15 +80,60 @@ TEST_F(RealInput, TheMnemonicKeyOfAStandardButtonClicksIt) {
     bar.AddStandardButton(StandardButton::Cancel, [&] { dialog.EndDialog(7); });
     ASSERT_EQ(bar.FindButton(StandardButton::Cancel)->GetText(), "~Cancel");
     // Without a window manager the keyboard focus follows the pointer.
-    QTimer::singleShot(400, [&] {
+    QTimer::singleShot(400, dialog.Widget(), [&] {
         const QPoint at = dialog.Widget()->mapToGlobal(QPoint(50, 150));
         const std::string command = "xdotool mousemove --sync " + std::to_string(at.x()) + " " +
                                     std::to_string(at.y()) + " key alt+c";
         EXPECT_EQ(std::system(command.c_str()), 0);
     });
-    QTimer::singleShot(5000, [&] { dialog.Widget()->close(); });
+    QTimer::singleShot(5000, dialog.Widget(), [&] { dialog.Widget()->close(); });
     EXPECT_EQ(dialog.Execute(), 7);
     Text::FreeResources();
+}
+
+TEST_F(RealInput, AClickRightAfterThePointerArrivesIsNotLost) {
+    WorkWindow main;
+    main.SetPosSizePixel(100, 100, 300, 200);
+    KVBitmapButton button(&main, Bitmap(), {10, 10}, {90, 90});
+    button.SetBalloonText("Connect the instrument");
+    int clicks = 0;
+    button.SetClickHdl([&] { ++clicks; });
+    main.Show();
+    Settle(300);
+    const QPoint at = button.Widget()->mapToGlobal(QPoint(45, 45));
+    const std::string command = "xdotool mousemove " + std::to_string(at.x()) + " " +
+                                std::to_string(at.y()) + " click 1 mousemove 0 0";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Settle(1500);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(GetBalloon(), nullptr);
+}
+
+TEST_F(RealInput, ThePointerRestingOnAButtonShowsItsBalloonAndLeavingHidesIt) {
+    WorkWindow main;
+    main.SetPosSizePixel(400, 300, 300, 200);
+    KVBitmapButton button(&main, Bitmap(), {10, 10}, {90, 90});
+    button.SetBalloonText("Connect the instrument");
+    main.Show();
+    Settle(300);
+    const QPoint on = button.Widget()->mapToGlobal(QPoint(45, 45));
+    const QPoint off = main.Widget()->mapToGlobal(QPoint(250, 150));
+    auto move = [](QPoint to) {
+        const std::string command =
+            "xdotool mousemove " + std::to_string(to.x()) + " " + std::to_string(to.y());
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    move(on);
+    while (!GetBalloon() && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_NE(GetBalloon(), nullptr);
+    EXPECT_GE(clock.elapsed(), static_cast<qint64>(KVBitmapButton::BalloonDelay));
+    EXPECT_TRUE(GetBalloon()->IsVisible());
+    move(off);
+    Settle(300);
+    EXPECT_EQ(GetBalloon(), nullptr);
 }
 
 } // namespace
