@@ -5,6 +5,7 @@
 #include "ui/KVBitmapButton.h"
 #include "ui/KVBitmapButtonImages.h"
 
+#include "platform/DeviceLock.h"
 #include "platform/Responder.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -81,6 +83,42 @@ TEST_F(ClickedWindow, ButtonOneDisconnectsAndReconnects) {
     EXPECT_TRUE(ConnectButtonShows(ImageResource::ConnectedDevice));
     EXPECT_TRUE(PumpUntil([this, &connectedFace] { return Face() == connectedFace; }))
         << "button 1 shows the connected image again";
+}
+
+// Button 1 pressed while the instrument is still sending its answer to the poll: the
+// disconnection waits until the exchange is over instead of closing the line under it.
+TEST_F(ClickedWindow, ButtonOneDuringASlowPollDisconnectsAfterTheExchange) {
+    if (!TestServer() || !TestServer()->Ok())
+        GTEST_SKIP() << "no Xvfb";
+    Sim(0, {"--trickle", "0.1@07"}); // about a second for the answer to each poll
+    Set("Port", "0");
+    Open();
+    ASSERT_TRUE(window->IsConnected());
+    ASSERT_TRUE(PumpUntil([this] { return window->GetText() == ShortTitle + " - TRX 62"; }));
+    const auto polls = [this] {
+        const auto commands = sims[0]->Commands();
+        return std::count(commands.begin(), commands.end(), ";07");
+    };
+    const long pollsBefore = polls();
+    // The click comes from the event slices of the poll's wait, as the operator's would.
+    bool clicked = false, lockedAfterClick = false, connectedAfterClick = false;
+    QTimer operatorHand;
+    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+        if (clicked || !IsDeviceLocked() || polls() == pollsBefore)
+            return;
+        clicked = true;
+        Click();
+        lockedAfterClick = IsDeviceLocked();
+        connectedAfterClick = window->IsConnected();
+    });
+    operatorHand.start(20);
+    ASSERT_TRUE(PumpUntil([&] { return clicked; }));
+    EXPECT_TRUE(lockedAfterClick) << "the answer took less time than the click";
+    EXPECT_TRUE(connectedAfterClick) << "the line was closed in the middle of the poll";
+    ASSERT_TRUE(PumpUntil([this] { return !window->IsConnected(); }));
+    EXPECT_FALSE(IsDeviceLocked());
+    EXPECT_FALSE(window->IsMeasurementTimerRunning());
+    EXPECT_TRUE(responder.Boxes().empty()) << responder.Texts().front();
 }
 
 // The share of pixels of the box's own rendering that the screen shows at the box's place.
