@@ -227,6 +227,7 @@ void MyWorkWindow::Connect(int port, bool portSettingEmpty, int deviceClass) {
 
     if (ConnectByClass(port, portSettingEmpty, deviceClass)) {
         connected = true;
+        failedPolls = 0;
         ShowConnectionImage(true);
         if (deviceClass == 0) {
             EnableButton(CalibrateButton, true);

@@ -7,10 +7,13 @@
 #include "app/OutputSeparator.h"
 #include "app/UserEvents.h"
 #include "catalogue/FunctionCatalogue.h"
+#include "color/OutputSteps.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,16 @@ private:
     void CalibrationFailed();
     void CalibrationSucceeded();
 
+    // The measurement cycle (MeasurementCycle.cpp).
+    bool PollNewMeasurement(std::uint8_t& status, std::uint8_t& number);
+    // Everything one measurement types, asked of the instrument function by function.
+    OutputSteps MeasurementSteps(std::uint8_t number);
+    OutputSteps FunctionSteps(const FunctionEntry& entry, std::uint8_t number);
+    const FunctionEntry* SelectedPrintoutFunction() const;
+    void PrintoutCycle(const FunctionEntry& entry);
+    // Types the waiting block unless a window of ours has the focus.
+    void TypeWaitingBlock();
+
     Timer measurementTimer;
     std::unique_ptr<StatusBar> statusBar;
     std::unique_ptr<KVBitmapButtonBar> buttonBar;
@@ -97,4 +110,11 @@ private:
     DeviceAccess* access = nullptr;
     bool connected = false;
     unsigned char addNames = 0;
+    // What the instrument gave while a window of ours had the focus, typed once it has left.
+    struct WaitingBlock {
+        OutputSteps steps;
+        bool measurement; // false for a printout
+    };
+    std::optional<WaitingBlock> waitingBlock;
+    std::uint8_t failedPolls = 0; // polls in a row that failed
 };

@@ -5,15 +5,23 @@
 #include "ui/KVBitmapButton.h"
 #include "ui/KVBitmapButtonImages.h"
 
+#include "platform/Responder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +81,67 @@ TEST_F(ClickedWindow, ButtonOneDisconnectsAndReconnects) {
     EXPECT_TRUE(ConnectButtonShows(ImageResource::ConnectedDevice));
     EXPECT_TRUE(PumpUntil([this, &connectedFace] { return Face() == connectedFace; }))
         << "button 1 shows the connected image again";
+}
+
+// The share of pixels of the box's own rendering that the screen shows at the box's place.
+double ShareShownOnScreen(QWidget* box) {
+    const QImage own = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint origin = box->mapToGlobal(QPoint(0, 0));
+    const QImage shown = box->screen()
+                             ->grabWindow(0, origin.x(), origin.y(), box->width(), box->height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != own.size())
+        return 0;
+    long same = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x)
+            same += own.pixel(x, y) == shown.pixel(x, y);
+    return static_cast<double>(same) / (own.width() * own.height());
+}
+
+// trxsim keeps its filter, so the instruction to insert the stored one comes again after each
+// OK, over the main window and after the serial exchange that asked the instrument again.
+TEST_F(ClickedWindow, RepeatedFilterInstructionShowsOnTheScreen) {
+    if (!TestServer() || !TestServer()->Ok())
+        GTEST_SKIP() << "no Xvfb";
+    sims.push_back(std::make_unique<SimProcess>(PortPath(0), std::vector<std::string>{
+                                                                 "--conditions", "2,1,2,0,0"}));
+    Set("Port", "0");
+    SetResponder(nullptr); // real boxes
+
+    std::vector<std::string> texts;
+    std::vector<double> shares;
+    QElapsedTimer shownFor;
+    QWidget* seen = nullptr;
+    QTimer operatorEye;
+    QObject::connect(&operatorEye, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+            return;
+        if (box != seen || !shownFor.isValid()) {
+            seen = box;
+            shownFor.start();
+        }
+        if (shownFor.elapsed() < 500) // as long as a person needs to read it
+            return;
+        texts.push_back(box->text().toStdString());
+        shares.push_back(ShareShownOnScreen(box));
+        shownFor.invalidate();
+        QAbstractButton* answer =
+            box->button(texts.size() < 2 ? QMessageBox::Ok : QMessageBox::Cancel);
+        (answer ? answer : box->buttons().front())->click();
+    });
+    operatorEye.start(50);
+    Open();
+    operatorEye.stop();
+    SetResponder(&responder);
+
+    ASSERT_GE(texts.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(texts[i], "Please insert the filter Pol into the instrument") << "box " << i;
+        EXPECT_GT(shares[i], 0.95) << "box " << i << " is not what the screen shows";
+    }
 }
 
 } // namespace

@@ -1,0 +1,257 @@
+// The measurement cycle of the main window against trxsim, driven by its own timer, typing on
+// the recording back-end.
+
+#include "app/UserEvents.h"
+#include "catalogue/FunctionCatalogue.h"
+#include "platform/Application.h"
+#include "platform/Misc.h"
+#include "platform/ProgramSettings.h"
+#include "platform/Tick.h"
+#include "tests/app/WorkWindowFixture.h"
+#include "tests/cycle/RecordedText.h"
+#include "text/Text.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+
+// Qt headers after ours: its "slots" would spoil them.
+#include "tests/keyboard/ActivateWindow.h"
+
+namespace {
+
+// Records keys, and can act once while the first key of a run is typed.
+class Keyboard : public RecordingKeyboard {
+public:
+    void KeyEvent(unsigned char virtualKey, bool keyUp) override {
+        RecordingKeyboard::KeyEvent(virtualKey, keyUp);
+        if (auto act = std::exchange(onFirstKey, nullptr))
+            act();
+    }
+    std::function<void()> onFirstKey;
+};
+
+// Text index of group "MyWorkWindow" in the English language file, read before the program
+// loads it: the names of functions that come from the language.
+std::string WorkWindowText(int index) {
+    std::istringstream file(ReadFile(std::string(TARVOLIN_SOURCE_DIR) + "/lng/TRVL1.lng"));
+    bool inside = false;
+    int n = 0;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("{", 0) == 0)
+            inside = line == "{MyWorkWindow}";
+        else if (inside && line.rfind("[", 0) == 0 && n++ == index)
+            return line.substr(1, line.rfind(']') - 1);
+    }
+    return {};
+}
+
+struct Functions {
+    std::vector<std::string> names; // in output order
+};
+
+class Cycle : public MainWindow {
+protected:
+    Cycle() {
+        SetKeyboardBackend(&keyboard);
+        Sound::SetBeepHandler([this] { ++beeps; });
+    }
+    ~Cycle() override {
+        Sound::SetBeepHandler({});
+        SetKeyboardBackend(nullptr);
+    }
+
+    // trxsim on COM1 with these arguments, the functions selected in this order, and the main
+    // window connected to it; Tab between values, ";" after a function, Enter after the block.
+    void Start(const std::vector<std::string>& simArguments, const Functions& functions,
+               int deviceClass = 0) {
+        Set("Port", "0");
+        Set("DeviceClass", std::to_string(deviceClass));
+        Set("ItemSeparator", "5");
+        Set("FunctionSeparator", "3");
+        Set("BlockSeparator", "0");
+        selected = functions.names;
+        for (std::size_t i = 0; i < functions.names.size(); ++i) {
+            WriteProgramSetting("Functions", functions.names[i], "1");
+            WriteProgramSetting("FunctionsPosInList", functions.names[i], std::to_string(i));
+        }
+        Sim(0, simArguments);
+        Open();
+        window->Hide(); // nothing is typed while a window of ours is active
+        ASSERT_TRUE(window->IsConnected());
+        keyboard.Clear();
+        beeps = 0;
+    }
+    // Lets the timer run the cycle until the blocks have been typed (each ends with Enter), then
+    // a little longer, for anything typed twice.
+    void RunUntilBlocks(int blocks, unsigned long moreMs = 1500) {
+        for (int i = 0; i < 200 && Blocks() < blocks; ++i)
+            WaitMilliseconds(50);
+        WaitMilliseconds(moreMs);
+    }
+    int Blocks() const {
+        const std::string typed = Typed();
+        return static_cast<int>(std::count(typed.begin(), typed.end(), '\n'));
+    }
+    std::string Typed() const { return RecordedText(keyboard.Events()); }
+    // Closes the window and the instrument, and forgets the choice of functions.
+    void Restart() {
+        app.SetCommandTarget(nullptr);
+        window.reset();
+        for (const std::string& name : selected)
+            WriteProgramSetting("Functions", name, "0");
+        KORVATApp::DestroyDeviceAccess();
+        app.DestroyMenus();
+        app.ExitFramework();
+        OpenProgramSettings(dir.File("Tarvolin.ini"));
+        sims.clear();
+    }
+    int Polls() const {
+        const auto commands = sims.front()->Commands();
+        return static_cast<int>(std::count(commands.begin(), commands.end(), ";07"));
+    }
+
+    Keyboard keyboard;
+    int beeps = 0;
+    std::vector<std::string> selected;
+};
+
+TEST_F(Cycle, NoFunctionSelectedTypesOnlyTheBlockSeparatorAndBeeps) {
+    Start({"--measurements", "1"}, {});
+    RunUntilBlocks(1);
+    EXPECT_EQ(Typed(), "\n");
+    EXPECT_EQ(beeps, 1);
+}
+
+struct OutputCase {
+    std::vector<std::string> sim;
+    Functions functions;
+    std::string typed;
+};
+
+TEST_F(Cycle, SelectedFunctionsInTheirOrder) {
+    const OutputCase cases[] = {
+        // trxsim's measurement 1: colour n + system/4 + i; differences are asked against the
+        // reference (64): formula - (i + 64)/2, with the total for CIE dLab dE.
+        {{"--measurements", "1"},
+         {{"CIE dLab dE", "CIE Lab"}},
+         "-31.00\t-31.50\t-32.00\t-32.50;1.25\t2.25\t3.25;\n"},
+        // The channel the instrument chose (2, M), its letter and its density.
+        {{"--measurements", "1", "--name", "TRX 52", "--channel", "2"},
+         {{WorkWindowText(26)}},
+         "M\t1.00;\n"},
+        // The densitometer's dot area of patch 3 on channel B, as a whole percentage.
+        {{"--measurements", "1", "--name", "Q48C", "--class", "1", "--sequence", "234,3,41.6"},
+         {{WorkWindowText(9)}},
+         "Dot area B 3\t42;\n"},
+    };
+    for (const OutputCase& c : cases) {
+        Start(c.sim, c.functions);
+        RunUntilBlocks(1);
+        EXPECT_EQ(Typed(), c.typed) << c.functions.names.front();
+        EXPECT_EQ(beeps, 1);
+        Restart();
+    }
+}
+
+TEST_F(Cycle, ALabelStaysWhenItsFunctionTypesNothing) {
+    Set("Label", "1");
+    Start({"--measurements", "1"}, {{"CIE dLab dE", "CIE Lab"}});
+    // A difference formula that gives no values.
+    window->GetFunctionList().FindByName("CIE dLab dE")->code = 8;
+    RunUntilBlocks(1);
+    EXPECT_EQ(Typed(), "CIE dLab dE\tCIE Lab\t1.25\t2.25\t3.25;\n");
+}
+
+TEST_F(Cycle, ConditionsInUpperCaseThenDateAndTime) {
+    Start({"--measurements", "1"},
+          {{WorkWindowText(1), WorkWindowText(29)}});
+    RunUntilBlocks(1);
+    EXPECT_TRUE(std::regex_match(Typed(), std::regex("ABS\tD65\t2\tDIN\tPOL;"
+                                                     "[0-9]{2,4}[./-][0-9]{2}[./-][0-9]{2,4}\t"
+                                                     "[0-9]{2}:[0-9]{2}:[0-9]{2};\n")))
+        << Typed();
+}
+
+TEST_F(Cycle, StoredMeasurementsComeOutOnceEachInOrderAlsoWithACommandWhileTyping) {
+    Start({"--measurements", "3"}, {{"CIE Lab"}});
+    // The command waits for the device lock, which the cycle holds while it types.
+    keyboard.onFirstKey = [] { Application::Get()->PostUserEvent(UserEvents::PortSetup); };
+    RunUntilBlocks(3);
+    EXPECT_EQ(Typed(), "1.25\t2.25\t3.25;\n2.25\t3.25\t4.25;\n3.25\t4.25\t5.25;\n");
+    EXPECT_EQ(beeps, 3);
+    EXPECT_EQ(window->portSetups, 1);
+}
+
+TEST_F(Cycle, AMeasurementWaitsWhileOurWindowIsActiveAndIsTypedOnceAfterwards) {
+    Start({}, {{"CIE Lab"}});
+    ASSERT_TRUE(ActivateWindow(*window->Widget()));
+    ASSERT_TRUE(IsOwnWindowActive());
+    sims.front()->Measure();
+    WaitMilliseconds(2500);
+    EXPECT_EQ(Typed(), "");
+    EXPECT_EQ(beeps, 0);
+    const int polls = Polls();
+    WaitMilliseconds(1500);
+    EXPECT_EQ(Polls(), polls) << "the instrument is not asked again while the block waits";
+
+    window->Hide();
+    RunUntilBlocks(1);
+    EXPECT_EQ(Typed(), "1.25\t2.25\t3.25;\n");
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(Cycle, FiveFailedPollsInARowDisconnectFourAndASuccessDoNot) {
+    // Polls answered with garbage, then a poll that reports the measurement made after them.
+    Start({"--fault", "garbage@07*4"}, {{"CIE Lab"}});
+    for (int i = 0; i < 200 && Polls() < 5; ++i)
+        WaitMilliseconds(50);
+    sims.front()->Measure();
+    RunUntilBlocks(1);
+    EXPECT_TRUE(window->IsConnected());
+    EXPECT_EQ(Typed(), "1.25\t2.25\t3.25;\n");
+    Restart();
+
+    Start({"--measurements", "1", "--fault", "garbage@07"}, {{"CIE Lab"}});
+    for (int i = 0; i < 300 && window->IsConnected(); ++i)
+        WaitMilliseconds(50);
+    EXPECT_FALSE(window->IsConnected());
+    EXPECT_FALSE(window->IsMeasurementTimerRunning());
+    EXPECT_EQ(Polls(), 5);
+    EXPECT_EQ(Typed(), "");
+}
+
+struct PrintoutCase {
+    int code;
+    std::string typed;
+};
+
+TEST_F(Cycle, PrintoutModeTypesTheInstrumentsLine) {
+    const PrintoutCase cases[] = {
+        {1, "L*\t52.31\ta*\t-1.20\tb*\t3.4\t;"},
+        {2, "52.31\t-1.20\t3.4\t;"},
+    };
+    for (const PrintoutCase& c : cases) {
+        Start({"--rate", "1200", "--printout", "L* 52.31 a*-1.20;b* 3.4%", "--interval", "1000"},
+              {{WorkWindowText(23 + c.code)}}, 1);
+        for (int i = 0; i < 100 && Typed().size() < c.typed.size(); ++i)
+            WaitMilliseconds(50);
+        EXPECT_EQ(Typed().substr(0, c.typed.size()), c.typed) << c.code;
+        EXPECT_GE(beeps, 1);
+        Restart();
+    }
+}
+
+TEST_F(Cycle, APrintoutOfControlCharactersTypesNothingAndDoesNotBeep) {
+    Start({"--rate", "1200", "--printout", "\x01\x02;", "--interval", "500"},
+          {{WorkWindowText(24)}}, 1);
+    WaitMilliseconds(3000);
+    EXPECT_EQ(Typed(), "");
+    EXPECT_EQ(beeps, 0);
+}
+
+} // namespace
