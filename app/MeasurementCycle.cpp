@@ -31,7 +31,7 @@ namespace {
 // reference rather than a measurement.
 constexpr std::uint8_t ReferenceNumber = 64;
 constexpr int FirstDifferenceIndex = 16;
-// Old Lumetta firmware answers the poll later than the usual time-out allows.
+// Old Lumetta firmware gets a reply time-out of its own for the poll.
 constexpr int LastSlowLumettaVersion = 112;
 constexpr int SlowLumettaPollTimeoutMs = 3000;
 // A silent instrument is given up after so many failed polls in a row.

@@ -3,6 +3,7 @@
 
 #include "app/UserEvents.h"
 #include "catalogue/FunctionCatalogue.h"
+#include "color/ValueText.h"
 #include "platform/Application.h"
 #include "platform/Misc.h"
 #include "platform/ProgramSettings.h"
@@ -127,6 +128,14 @@ TEST_F(Cycle, NoFunctionSelectedTypesOnlyTheBlockSeparatorAndBeeps) {
     EXPECT_EQ(beeps, 1);
 }
 
+// trxsim's spectrum of measurement 1 as the spectral function types it.
+std::string SpectrumLine() {
+    std::string line;
+    for (int i = 0; i < 36; ++i)
+        line.append(i ? "\t" : "").append(FormatNumber(0.01f * static_cast<float>(i + 1), 4, '.'));
+    return line;
+}
+
 struct OutputCase {
     std::vector<std::string> sim;
     Functions functions;
@@ -144,6 +153,12 @@ TEST_F(Cycle, SelectedFunctionsInTheirOrder) {
         {{"--measurements", "1", "--name", "TRX 52", "--channel", "2"},
          {{WorkWindowText(26)}},
          "M\t1.00;\n"},
+        // Indices: 100 - (n + index); a difference index is asked against the reference (64).
+        {{"--measurements", "1", "--name", "TRX 52"},
+         {{"dE CMC", WorkWindowText(6) + "CIE"}},
+         "19.00;99.00;\n"},
+        // The 36 values of the measured curve, 0.01 (i + n).
+        {{"--measurements", "1"}, {{WorkWindowText(4) + "R"}}, SpectrumLine() + ";\n"},
         // The densitometer's dot area of patch 3 on channel B, as a whole percentage.
         {{"--measurements", "1", "--name", "Q48C", "--class", "1", "--sequence", "234,3,41.6"},
          {{WorkWindowText(9)}},
@@ -168,8 +183,7 @@ TEST_F(Cycle, ALabelStaysWhenItsFunctionTypesNothing) {
 }
 
 TEST_F(Cycle, ConditionsInUpperCaseThenDateAndTime) {
-    Start({"--measurements", "1"},
-          {{WorkWindowText(1), WorkWindowText(29)}});
+    Start({"--measurements", "1"}, {{WorkWindowText(1), WorkWindowText(29)}});
     RunUntilBlocks(1);
     EXPECT_TRUE(std::regex_match(Typed(), std::regex("ABS\tD65\t2\tDIN\tPOL;"
                                                      "[0-9]{2,4}[./-][0-9]{2}[./-][0-9]{2,4}\t"
@@ -223,6 +237,25 @@ TEST_F(Cycle, FiveFailedPollsInARowDisconnectFourAndASuccessDoNot) {
     EXPECT_FALSE(window->IsMeasurementTimerRunning());
     EXPECT_EQ(Polls(), 5);
     EXPECT_EQ(Typed(), "");
+}
+
+TEST_F(Cycle, PulledMidBlockTheBlockEndsOnceThePollsGiveUpAndReconnectingResumes) {
+    // The cable comes out in the middle of the answer to the difference request.
+    Start({"--measurements", "1", "--fault", "unplug@27"}, {{"CIE Lab", "CIE dLab dE"}});
+    for (int i = 0; i < 1200 && window->IsConnected(); ++i)
+        WaitMilliseconds(50);
+    EXPECT_FALSE(window->IsConnected());
+    EXPECT_EQ(Typed(), "1.25\t2.25\t3.25;\n");
+    EXPECT_EQ(beeps, 1);
+
+    // Plugged in again; button 1 connects.
+    sims.clear();
+    Sim(0, {"--measurements", "1"});
+    window->ToggleConnection(0);
+    ASSERT_TRUE(window->IsConnected());
+    keyboard.Clear();
+    RunUntilBlocks(1);
+    EXPECT_EQ(Typed(), "1.25\t2.25\t3.25;-31.00\t-31.50\t-32.00\t-32.50;\n");
 }
 
 struct PrintoutCase {

@@ -4,7 +4,8 @@
 # character for character.
 #   measurement.sh STAGE TRXSIM KEY_RECEIVER SCENARIO LAYOUT
 # Scenarios: values (Lab, a difference, the conditions, date and time of one measurement),
-# stored (three measurements waiting in the instrument), printout (the numbers of a printout).
+# stored (three measurements waiting in the instrument), printout (the numbers of a printout),
+# focus (a measurement taken while the program's own window has the focus).
 set -euo pipefail
 STAGE=$1 TRXSIM=$2 RECEIVER=$3 SCENARIO=$4 LAYOUT=$5
 SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
@@ -52,6 +53,8 @@ values)
 stored)
     FUNCTIONS=("CIE Lab")
     SIM_ARGS+=(--measurements 3) ;;
+focus)
+    FUNCTIONS=("CIE Lab") ;;
 printout)
     CLASS=1
     FUNCTIONS=("$(text 25)")
@@ -75,7 +78,8 @@ for _ in $(seq 50); do [ -e "$LINK" ] && break; sleep 0.1; done
 export LANG=C.UTF-8 LC_ALL= LC_MESSAGES= LC_NUMERIC= LC_TIME=
 "$STAGE/bin/Tarvolin" -S -LNG 1 -o "$TMP/Tarvolin.ini" 2>"$TMP/stderr" &
 APP=$!
-timeout 15 xdotool search --sync --name '^Korvatek Tarvolin' >/dev/null || failed "no main window"
+MAIN_WINDOW=$(timeout 15 xdotool search --sync --name '^Korvatek Tarvolin' | head -1) ||
+    failed "no main window"
 # Our own window may have taken the focus: the measurement waits until the focus is elsewhere.
 xdotool windowfocus --sync "$RECEIVER_WINDOW"
 
@@ -109,6 +113,18 @@ stored)
     expected="1.25${T}2.25${T}3.25${T}"$'\n'"2.25${T}3.25${T}4.25${T}"$'\n'
     expected+="3.25${T}4.25${T}5.25${T}"$'\n'
     [ "$(cat "$TMP/keys"; echo x)" = "${expected}x" ] || failed "three blocks, each once, in order"
+    ;;
+focus)
+    # Measured while our window has the focus: nothing arrives anywhere, the block waits.
+    xdotool windowfocus --sync "$MAIN_WINDOW"
+    sleep 1
+    kill -USR1 $SIM
+    sleep 3
+    [ ! -s "$TMP/keys" ] || failed "typed while our window had the focus"
+    xdotool windowfocus --sync "$RECEIVER_WINDOW"
+    wait_lines 1
+    [ "$(cat "$TMP/keys"; echo x)" = "1.25${T}2.25${T}3.25${T}"$'\n'x ] ||
+        failed "the waiting block, once, when the focus came back"
     ;;
 printout)
     wait_lines 2
