@@ -62,6 +62,9 @@ OutputSteps& operator+=(OutputSteps& steps, const OutputSteps& more) {
 } // namespace
 
 void MyWorkWindow::MeasurementCycle() {
+    // A poll posted before the instrument was let go must not start the timer again.
+    if (!connected)
+        return;
     if (IsDeviceLocked()) {
         measurementTimer.Start();
         return;

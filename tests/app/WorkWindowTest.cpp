@@ -372,4 +372,19 @@ TEST_F(MainWindow, OutputSetupEditsTheFunctionListThatOutlivesAReconnect) {
     EXPECT_EQ(first->name, "CIE Lab");
 }
 
+// The timer's poll and button 1 land in the same pass of the event loop, button 1 first: the
+// poll that was already on its way finds the instrument let go and leaves the timer off.
+TEST_F(MainWindow, PollPostedBeforeADisconnectDoesNotRestartTheTimer) {
+    Sim(0, {});
+    Set("Port", "0");
+    Open();
+    ASSERT_TRUE(window->IsConnected());
+    app.PostUserEvent(UserEvents::ConnectOrDisconnect);
+    app.PostUserEvent(UserEvents::MeasurementCycle);
+    for (int i = 0; i < 5; ++i)
+        Application::Reschedule();
+    ExpectNotConnected();
+    EXPECT_TRUE(responder.Texts().empty()) << responder.Texts().front();
+}
+
 } // namespace
