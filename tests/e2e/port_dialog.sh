@@ -9,12 +9,8 @@
 STAGE=$1
 TRXSIM=$2
 source "$(dirname "$0")/xsession.sh"
-SIM=""
-trap '[ -n "$SIM" ] && kill "$SIM" 2>/dev/null; cleanup' EXIT
-start_xvfb
+start_session
 
-export LANG=C.UTF-8 LC_ALL= LC_MESSAGES=
-unset windir
 SCALE=${QT_SCALE_FACTOR:-1}
 SHOT=${SHOT:-}
 WIRE=$TMP/wire.log

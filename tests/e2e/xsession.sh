@@ -1,17 +1,23 @@
 # Sourced by the end-to-end scripts: a private Xvfb, and starting, checking and quitting the
-# program there. The sourcing script may set TMP (removed at exit) and APP (killed at exit).
+# program there. The sourcing script may set TMP (removed at exit); APP (the program), then SIM
+# (trxsim) and RECV (a receiving X client) are killed at exit.
 # Every wait is bounded generously: a loaded machine makes the scripts slower, not red.
 set -euo pipefail
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 APP=""
+SIM=""
+RECV=""
 XVFB=""
 TMP=${TMP:-$(mktemp -d)}
 chmod 755 "$TMP"
 cleanup() {
-    [ -n "$APP" ] && kill "$APP" 2>/dev/null
-    [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
+    local pid
+    # One that has ended already must not stop the rest of the cleanup.
+    for pid in "$APP" "$SIM" "$RECV" "$XVFB"; do
+        [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    done
     if [ -n "$TMP" ]; then
         chmod -R u+w "$TMP" 2>/dev/null
         rm -rf "$TMP"
@@ -43,6 +49,14 @@ start_xvfb() {
         XVFB=""
     done
     fail "Xvfb did not start"
+}
+
+# A private display and a known locale, with no language or Windows folder taken over from the
+# caller's environment.
+start_session() {
+    start_xvfb
+    export LANG=C.UTF-8 LC_ALL= LC_MESSAGES= LC_NUMERIC= LC_TIME=
+    unset windir
 }
 
 # Settings whose instrument is the USB one, unplugged: start-up then connects nothing and shows
