@@ -87,6 +87,35 @@ main_window() {
     echo "$win"
 }
 
+# Dialogs are laid out in pixels that the toolkit scales by QT_SCALE_FACTOR.
+SCALE=${QT_SCALE_FACTOR:-1}
+
+# Sets DIALOG to the visible window titled as the pattern says once it stands at its full size,
+# the given width and height as laid out (the toolkit may map a window before it); the fourth
+# argument names it when it does not come. Leaves the window's geometry in X, Y, WIDTH, HEIGHT.
+await_dialog() {
+    local pattern=$1 width=$2 height=$3 w geometry
+    DIALOG=""
+    for _ in $(seq 100); do
+        for w in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
+            geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+            eval "$geometry"
+            [ "$WIDTH" -eq $((width * SCALE)) ] && [ "$HEIGHT" -eq $((height * SCALE)) ] && DIALOG=$w
+        done
+        [ -n "$DIALOG" ] && return 0
+        sleep 0.1
+    done
+    fail "$4 did not open at $width x $height"
+}
+
+# Moves the pointer to a position in DIALOG as its layout has it; further arguments are xdotool
+# commands chained there (click 1).
+at() {
+    local x=$1 y=$2
+    shift 2
+    xdotool mousemove --window "$DIALOG" $((x * SCALE)) $((y * SCALE)) "$@"
+}
+
 visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
 
 # Opens a menu through the mnemonic of its title and waits until one more window shows than
