@@ -15,13 +15,13 @@ import sys
 import tempfile
 import time
 
+from typedtext import CHARSET, edit_distance
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build")
 TYPER = os.path.join(BUILD, "bench", "typing", "tarvolin_typebench")
 RECEIVER = os.path.join(BUILD, "tests", "keyboard", "key_receiver")
 LENGTH = 2000
-# Printable ASCII and the windows-1252 characters that values and texts use.
-CHARSET = "".join(chr(c) for c in range(0x20, 0x7F)) + "°äöüÄÖÜßéèà±µ§€"
 SETTLE = 2.0  # seconds without a new character that end a run
 
 
@@ -37,15 +37,6 @@ def start_xvfb():
     return server, ":" + number
 
 
-def edit_distance(a, b):
-    previous = list(range(len(b) + 1))
-    for i, ca in enumerate(a, 1):
-        current = [i]
-        for j, cb in enumerate(b, 1):
-            current.append(min(previous[j] + 1, current[j - 1] + 1,
-                               previous[j - 1] + (ca != cb)))
-        previous = current
-    return previous[-1]
 
 
 def run_one(env, workdir, text, command, own_start):

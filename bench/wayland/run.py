@@ -18,23 +18,16 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "bench", "typing"))
+from typedtext import CHARSET, edit_distance  # noqa: E402
+
 BUILD = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build")
 TYPER = os.path.join(BUILD, "bench", "typing", "tarvolin_typebench")
 LENGTH = 2000
 RUNS = 3
-CHARSET = "".join(chr(c) for c in range(0x20, 0x7F)) + "°äöüÄÖÜßéèà±µ§€"
 SETTLE = 3.0  # seconds without a new character that end a run
 
 
-def edit_distance(a, b):
-    previous = list(range(len(b) + 1))
-    for i, ca in enumerate(a, 1):
-        current = [i]
-        for j, cb in enumerate(b, 1):
-            current.append(min(previous[j] + 1, current[j - 1] + 1,
-                               previous[j - 1] + (ca != cb)))
-        previous = current
-    return previous[-1]
 
 
 def start_sway(folder):
