@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-from typedtext import CHARSET, edit_distance
+from typedtext import CHARSET, edit_distance, typer_start
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BUILD = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build")
@@ -63,9 +63,7 @@ def run_one(env, workdir, text, command, own_start):
         time.sleep(0.001)
     output = typer.communicate()[0]
     if own_start:
-        for line in output.splitlines():
-            if line.startswith("start "):
-                start = float(line.split()[1])
+        start = typer_start(output, start)
     receiver.terminate()
     receiver.wait()
     with open(log, encoding="utf-8", errors="replace") as f:

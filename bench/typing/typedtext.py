@@ -14,3 +14,11 @@ def edit_distance(a, b):
                                previous[j - 1] + (ca != cb)))
         previous = current
     return previous[-1]
+
+
+def typer_start(output, default):
+    """The steady-clock second at which tarvolin_typebench began typing, from its output."""
+    for line in output.splitlines():
+        if line.startswith("start "):
+            return float(line.split()[1])
+    return default

@@ -19,7 +19,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "bench", "typing"))
-from typedtext import CHARSET, edit_distance  # noqa: E402
+from typedtext import CHARSET, edit_distance, typer_start  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build")
 TYPER = os.path.join(BUILD, "bench", "typing", "tarvolin_typebench")
@@ -87,9 +87,7 @@ def run_one(socket, received, text, command, own_start):
         time.sleep(0.001)
     output = typer.communicate()[0]
     if own_start:
-        for line in output.splitlines():
-            if line.startswith("start "):
-                start = float(line.split()[1])
+        start = typer_start(output, start)
     time.sleep(0.2)
     with open(received, "rb") as f:
         f.seek(already)
