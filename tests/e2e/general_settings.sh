@@ -10,13 +10,8 @@
 STAGE=$1
 TRXSIM=$2
 source "$(dirname "$0")/xsession.sh"
-SIM=""
-trap '[ -n "$SIM" ] && kill "$SIM" 2>/dev/null; cleanup' EXIT
-start_xvfb
+start_session
 
-export LANG=C.UTF-8 LC_ALL= LC_MESSAGES=
-unset windir
-SCALE=${QT_SCALE_FACTOR:-1}
 LANGUAGE_INDEX=${LANGUAGE_INDEX:-0}
 SHOT=${SHOT:-}
 WIRE=$TMP/wire.log
@@ -47,27 +42,11 @@ open_settings() {
     xdotool windowfocus --sync "$WIN"
     open_menu "$SETTINGS_MENU" "$(visible_windows)" "general settings"
     xdotool key Return
-    # The dialog, once it stands at its full size (the toolkit may map a window before it).
-    DIALOG=""
-    for _ in $(seq 50); do
-        for w in $(xdotool search --onlyvisible \
-            --name '^(General settings|Allgemeine Einstellungen)$' 2>/dev/null); do
-            geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
-            eval "$geometry"
-            [ "$WIDTH" -eq $((640 * SCALE)) ] && [ "$HEIGHT" -eq $((420 * SCALE)) ] && DIALOG=$w
-        done
-        [ -n "$DIALOG" ] && return 0
-        sleep 0.1
-    done
-    fail "the general settings dialog did not open at 640 x 420"
+    await_dialog '^(General settings|Allgemeine Einstellungen)$' 640 420 \
+        "the general settings dialog"
 }
 
-# Pixel positions in the dialog, as its layout has them, scaled as the toolkit draws them.
-at() {
-    local x=$1 y=$2
-    shift 2
-    xdotool mousemove --window "$DIALOG" $((x * SCALE)) $((y * SCALE)) "$@"
-}
+# A picture of the dialog, when SHOT asks for pictures.
 shot() {
     [ -z "$SHOT" ] && return 0
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$1" || fail "no picture of the dialog"

@@ -13,16 +13,6 @@ source "$SOURCE_DIR/scripts/texts.sh"
 
 source "$SOURCE_DIR/tests/e2e/xsession.sh"
 
-# The receiver and the simulator end with the script, after the program.
-HELPERS=()
-stop_all() {
-    [ -n "$APP" ] && kill "$APP" 2>/dev/null
-    APP=""
-    for pid in "${HELPERS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    cleanup
-}
-trap stop_all EXIT
-
 # What arrived, and what the program said, when a check fails.
 failed() {
     echo "--- typed ($SCENARIO, $LAYOUT):" >&2
@@ -32,11 +22,11 @@ failed() {
     fail "$SCENARIO on $LAYOUT: $*"
 }
 
-start_xvfb
+start_session
 setxkbmap "$LAYOUT" || failed "no layout $LAYOUT"
 
 "$RECEIVER" "$TMP/keys" &
-HELPERS+=($!)
+RECV=$!
 for _ in $(seq 50); do [ -s "$TMP/keys.ready" ] && break; sleep 0.1; done
 [ -s "$TMP/keys.ready" ] || failed "key_receiver did not start"
 RECEIVER_WINDOW=$(cat "$TMP/keys.ready")
@@ -63,7 +53,6 @@ printout)
 esac
 "$TRXSIM" "${SIM_ARGS[@]}" >/dev/null &
 SIM=$!
-HELPERS+=($SIM)
 for _ in $(seq 50); do [ -e "$LINK" ] && break; sleep 0.1; done
 
 {
@@ -75,7 +64,6 @@ for _ in $(seq 50); do [ -e "$LINK" ] && break; sleep 0.1; done
 } >"$TMP/Tarvolin.ini"
 [ "$SCENARIO" = printout ] && sed -i 's/^FunctionSeparator=5/FunctionSeparator=0/' "$TMP/Tarvolin.ini"
 
-export LANG=C.UTF-8 LC_ALL= LC_MESSAGES= LC_NUMERIC= LC_TIME=
 "$STAGE/bin/Tarvolin" -S -LNG 1 -o "$TMP/Tarvolin.ini" 2>"$TMP/stderr" &
 APP=$!
 MAIN_WINDOW=$(timeout 15 xdotool search --sync --name '^Korvatek Tarvolin' | head -1) ||

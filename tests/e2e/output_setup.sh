@@ -7,18 +7,8 @@ STAGE=$1
 TRXSIM=$2
 RECEIVER=$3
 source "$(dirname "$0")/xsession.sh"
-start_xvfb
+start_session
 
-SIM=""
-RECV=""
-stop_helpers() {
-    [ -n "$RECV" ] && kill "$RECV" 2>/dev/null
-    [ -n "$SIM" ] && kill "$SIM" 2>/dev/null
-    cleanup
-}
-trap stop_helpers EXIT
-
-export LANG=C.UTF-8 LC_ALL= LC_MESSAGES=
 "$TRXSIM" --link "$TMP/com1" --conditions 2,1,2,0,2 --measure-every 3600000 >"$TMP/sim.log" 2>&1 &
 SIM=$!
 for _ in $(seq 100); do [ -e "$TMP/com1" ] && break; sleep 0.05; done

@@ -9,13 +9,8 @@
 STAGE=$1
 TRXSIM=$2
 source "$(dirname "$0")/xsession.sh"
-SIM=""
-trap '[ -n "$SIM" ] && kill "$SIM" 2>/dev/null; cleanup' EXIT
-start_xvfb
+start_session
 
-export LANG=C.UTF-8 LC_ALL= LC_MESSAGES=
-unset windir
-SCALE=${QT_SCALE_FACTOR:-1}
 SHOT=${SHOT:-}
 WIRE=$TMP/wire.log
 # Conditions as the program stores them by default, so that no filter instruction comes up.
@@ -35,23 +30,12 @@ WIN=$(main_window "port dialog")
 
 title() { xprop -id "$WIN" WM_NAME | sed 's/^[^"]*"//; s/"$//'; }
 
-# Opens the dialog through the settings menu and the item's mnemonic; sets DIALOG once the
-# window stands at its full size (the toolkit may map a window before it).
+# Opens the dialog through the settings menu and the item's mnemonic; sets DIALOG.
 open_dialog() {
     xdotool windowfocus --sync "$WIN"
     open_menu alt+s "$(visible_windows)" "$1"
     xdotool key p
-    DIALOG=""
-    for _ in $(seq 100); do
-        for w in $(xdotool search --onlyvisible --name '^Port and instrument$' 2>/dev/null); do
-            geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
-            eval "$geometry"
-            [ "$WIDTH" -eq $((880 * SCALE)) ] && [ "$HEIGHT" -eq $((462 * SCALE)) ] && DIALOG=$w
-        done
-        [ -n "$DIALOG" ] && break
-        sleep 0.1
-    done
-    [ -n "$DIALOG" ] || fail "the port dialog did not open at 880 x 462 ($1)"
+    await_dialog '^Port and instrument$' 880 462 "the port dialog ($1)"
     xdotool windowfocus --sync "$DIALOG"
 }
 dialog_closed() {
@@ -60,12 +44,6 @@ dialog_closed() {
         sleep 0.1
     done
     fail "the port dialog did not close ($1)"
-}
-# Pixel positions in the dialog, as its layout has them, scaled as the toolkit draws them.
-at() {
-    local x=$1 y=$2
-    shift 2
-    xdotool mousemove --window "$DIALOG" $((x * SCALE)) $((y * SCALE)) "$@"
 }
 now_ms() { date +%s%3N; }
 

@@ -4,12 +4,10 @@
 # --version answer without a display and leave no file behind.
 STAGE=$1
 source "$(dirname "$0")/xsession.sh"
+start_session
 
 mkdir -p "$TMP/links" "$TMP/cwd"
 ln -s "$STAGE/bin/Tarvolin" "$TMP/links/tarvolin"
-export LANG=C.UTF-8 LC_ALL= LC_MESSAGES=
-unset windir
-start_xvfb
 settings_without_instrument "$TMP/settings.ini"
 
 run_through() {

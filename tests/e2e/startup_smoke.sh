@@ -5,10 +5,8 @@
 # nothing on standard error.
 STAGE=$1
 source "$(dirname "$0")/xsession.sh"
-start_xvfb
+start_session
 
-export LANG=C.UTF-8 LC_ALL= LC_MESSAGES=
-unset windir
 INI=$TMP/new.ini
 settings_without_instrument "$INI"
 env -u XDG_RUNTIME_DIR "$STAGE/bin/Tarvolin" -S -o "$INI" 2>"$TMP/stderr" &

@@ -1,17 +1,23 @@
 # Sourced by the end-to-end scripts: a private Xvfb, and starting, checking and quitting the
-# program there. The sourcing script may set TMP (removed at exit) and APP (killed at exit).
+# program there. The sourcing script may set TMP (removed at exit); APP (the program), then SIM
+# (trxsim) and RECV (a receiving X client) are killed at exit.
 # Every wait is bounded generously: a loaded machine makes the scripts slower, not red.
 set -euo pipefail
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 APP=""
+SIM=""
+RECV=""
 XVFB=""
 TMP=${TMP:-$(mktemp -d)}
 chmod 755 "$TMP"
 cleanup() {
-    [ -n "$APP" ] && kill "$APP" 2>/dev/null
-    [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
+    local pid
+    # One that has ended already must not stop the rest of the cleanup.
+    for pid in "$APP" "$SIM" "$RECV" "$XVFB"; do
+        [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    done
     if [ -n "$TMP" ]; then
         chmod -R u+w "$TMP" 2>/dev/null
         rm -rf "$TMP"
@@ -45,6 +51,14 @@ start_xvfb() {
     fail "Xvfb did not start"
 }
 
+# A private display and a known locale, with no language or Windows folder taken over from the
+# caller's environment.
+start_session() {
+    start_xvfb
+    export LANG=C.UTF-8 LC_ALL= LC_MESSAGES= LC_NUMERIC= LC_TIME=
+    unset windir
+}
+
 # Settings whose instrument is the USB one, unplugged: start-up then connects nothing and shows
 # nothing, whatever serial ports this machine has (a search over silent ones takes half a minute).
 settings_without_instrument() {
@@ -71,6 +85,35 @@ main_window() {
     win=$(timeout 60 xdotool search --sync --name '^Korvatek Tarvolin V2\.5$' | head -1) ||
         fail "no main window titled 'Korvatek Tarvolin V2.5' ($*)"
     echo "$win"
+}
+
+# Dialogs are laid out in pixels that the toolkit scales by QT_SCALE_FACTOR.
+SCALE=${QT_SCALE_FACTOR:-1}
+
+# Sets DIALOG to the visible window titled as the pattern says once it stands at its full size,
+# the given width and height as laid out (the toolkit may map a window before it); the fourth
+# argument names it when it does not come. Leaves the window's geometry in X, Y, WIDTH, HEIGHT.
+await_dialog() {
+    local pattern=$1 width=$2 height=$3 w geometry
+    DIALOG=""
+    for _ in $(seq 100); do
+        for w in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
+            geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+            eval "$geometry"
+            [ "$WIDTH" -eq $((width * SCALE)) ] && [ "$HEIGHT" -eq $((height * SCALE)) ] && DIALOG=$w
+        done
+        [ -n "$DIALOG" ] && return 0
+        sleep 0.1
+    done
+    fail "$4 did not open at $width x $height"
+}
+
+# Moves the pointer to a position in DIALOG as its layout has it; further arguments are xdotool
+# commands chained there (click 1).
+at() {
+    local x=$1 y=$2
+    shift 2
+    xdotool mousemove --window "$DIALOG" $((x * SCALE)) $((y * SCALE)) "$@"
 }
 
 visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
