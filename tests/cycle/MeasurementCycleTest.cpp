@@ -90,7 +90,7 @@ protected:
     // Lets the timer run the cycle until the blocks have been typed (each ends with Enter), then
     // a little longer, for anything typed twice.
     void RunUntilBlocks(int blocks, unsigned long moreMs = 1500) {
-        for (int i = 0; i < 200 && Blocks() < blocks; ++i)
+        for (int i = 0; i < 400 && Blocks() < blocks; ++i)
             WaitMilliseconds(50);
         WaitMilliseconds(moreMs);
     }
@@ -237,6 +237,33 @@ TEST_F(Cycle, FiveFailedPollsInARowDisconnectFourAndASuccessDoNot) {
     EXPECT_FALSE(window->IsMeasurementTimerRunning());
     EXPECT_EQ(Polls(), 5);
     EXPECT_EQ(Typed(), "");
+}
+
+struct SlowPollCase {
+    int version;
+    int pollsUntilFetched;
+};
+
+TEST_F(Cycle, OldLumettaFirmwareGivesUpThePollSoonerAndOnlyThePoll) {
+    // The poll and the colour request are each answered 4.5 s late: after the old firmware's
+    // poll time-out, within the normal one.
+    const SlowPollCase cases[] = {{112, 2}, {113, 1}};
+    for (const SlowPollCase& c : cases) {
+        Start({"--class", "2", "--version", std::to_string(c.version), "--measurements", "1",
+               "--delay", "4500@07*1", "--delay", "4500@06*1"},
+              {{"CIE Lab"}});
+        RunUntilBlocks(1);
+        // The late colour values still came: the normal time-out was back after the poll.
+        EXPECT_EQ(Typed(), "1.25\t2.25\t3.25;\n") << c.version;
+        // The old firmware's first poll gave up, so the late reply served the next one.
+        const auto commands = sims.front()->Commands();
+        const auto firstPoll = std::find(commands.begin(), commands.end(), ";07");
+        const auto colour = std::find_if(firstPoll, commands.end(), [](const std::string& line) {
+            return line.rfind(";06", 0) == 0;
+        });
+        EXPECT_EQ(std::count(firstPoll, colour, ";07"), c.pollsUntilFetched) << c.version;
+        Restart();
+    }
 }
 
 TEST_F(Cycle, PulledMidBlockTheBlockEndsOnceThePollsGiveUpAndReconnectingResumes) {

@@ -64,10 +64,19 @@ const char usage[] =
     "  --pace              send and take bytes at the time they need at the line's rate\n"
     "  --trickle SECONDS[@CC]  send the replies to command code CC (all without it, and\n"
     "                      the printout lines) one byte every SECONDS\n"
+    "  --delay MS@CC[*N]   wait MS milliseconds before answering command code CC (hex),\n"
+    "                      N times (always without it)\n"
     "  --log FILE          append \"rate preamble-bytes command\" for every command line\n"
     "  --timing FILE       append \"in T BYTES COMMAND\" for every command line and\n"
     "                      \"out T0 T1 BYTES COMMAND [new]\" for every reply (monotonic clock in\n"
     "                      ns, bytes on the wire; \"new\" marks a poll reporting a measurement)\n";
+
+// A reply that starts late: a slow instrument, or one busy measuring.
+struct ReplyDelay {
+    long long ns;
+    std::string command; // two hex digits of the command code
+    int remaining;       // -1 for every reply
+};
 
 struct Options {
     InstrumentSettings instrument;
@@ -80,6 +89,7 @@ struct Options {
     bool pace = false;
     long long trickleNs = 0;
     std::string trickleCommand; // empty: every reply
+    std::vector<ReplyDelay> delays;
 };
 
 bool ParseList(const char* text, int* values, int count) {
@@ -115,6 +125,16 @@ bool ParseFault(const std::string& text, Fault& fault) {
         fault.command = text.substr(at + 1, 2);
     if (auto times = text.find('*'); times != std::string::npos)
         fault.remaining = std::atoi(text.c_str() + times + 1);
+    return true;
+}
+
+bool ParseDelay(const char* text, ReplyDelay& delay) {
+    char* end;
+    delay.ns = std::strtoll(text, &end, 10) * 1000000LL;
+    if (end == text || *end != '@' || std::strlen(end + 1) < 2)
+        return false;
+    delay.command = std::string(end + 1, 2);
+    delay.remaining = end[3] == '*' ? std::atoi(end + 4) : -1;
     return true;
 }
 
@@ -191,6 +211,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.measureEveryMs = std::atol(v);
         } else if (arg == "--interval") {
             options.intervalMs = std::atol(v);
+        } else if (arg == "--delay") {
+            ReplyDelay delay{};
+            if (!ParseDelay(v, delay))
+                return false;
+            options.delays.push_back(delay);
         } else if (arg == "--trickle") {
             options.trickleNs = static_cast<long long>(std::strtod(v, nullptr) * 1e9);
             if (const char* at = std::strchr(v, '@'))
@@ -331,6 +356,8 @@ private:
         if (line.rate != instrument.Rate() || !line.eightNone)
             return; // noise on the instrument's side of the line
         const std::string reply = instrument.Answer(command);
+        if (!reply.empty())
+            WaitIfDelayed(command.substr(0, 2));
         const long long start = std::max(receivedUntil, Now());
         Send(reply, line, command.substr(0, 2));
         if (timing && !reply.empty()) {
@@ -349,6 +376,15 @@ private:
         if (!instrument.Noisy())
             Send(instrument.Printout(options.printout[printoutIndex] + "\r\n"), line, {});
         printoutIndex = (printoutIndex + 1) % options.printout.size();
+    }
+
+    void WaitIfDelayed(const std::string& code) {
+        for (ReplyDelay& delay : options.delays)
+            if (delay.command == code && delay.remaining != 0) {
+                if (delay.remaining > 0)
+                    --delay.remaining;
+                SleepUntil(Now() + delay.ns);
+            }
     }
 
     // code: the command code of the reply, empty for a printout line.
