@@ -1,14 +1,11 @@
 #include "ui/ModalDialogKORVATSETUP.h"
 
+#include "ui/ShowControls.h"
+
 namespace {
 
 // A closed drop-down list is one line high; the list opens to fit its entries.
 constexpr int DropDownHeight = 24;
-
-template <typename Control> void Place(Control& control, int x, int y, int width, int height) {
-    control.SetPosSizePixel(x, y, width, height);
-    control.Show();
-}
 
 } // namespace
 
@@ -19,25 +16,25 @@ ModalDialogKORVATSETUP::ModalDialogKORVATSETUP(Window* parent)
       fixedText3(this), fixedText4(this), fixedText5(this), fixedText7(this), listBox7(this, true),
       fixedText6(this), edit1(this) {
     SetSizePixel(Width, Height);
-    Place(fixedText10, 15, 190, 270, 20);
-    Place(listBox10, 90, 215, 100, DropDownHeight);
-    Place(fixedText11, 15, 260, 270, 20);
-    Place(fixedText8, 50, 289, 35, 20);
-    Place(listBox3, 90, 285, 100, DropDownHeight);
-    Place(fixedText12, 50, 319, 35, 20);
-    Place(listBox4, 90, 315, 100, DropDownHeight);
-    Place(fixedText1, 15, 360, 255, 20);
-    Place(listBox1, 50, 385, 140, DropDownHeight);
-    Place(checkBox2, 290, 95, 330, 20);
-    Place(fixedText2, 310, 115, 310, 20);
-    Place(checkBox1, 290, 140, 330, 20);
-    Place(fixedText3, 290, 190, 320, 24);
-    Place(fixedText4, 290, 215, 105, 24);
-    Place(fixedText5, 465, 215, 155, 24);
-    Place(fixedText7, 290, 260, 320, 20);
-    Place(listBox7, 395, 285, 215, DropDownHeight);
-    Place(fixedText6, 290, 355, 305, 20);
-    Place(edit1, 290, 385, 320, 24);
+    ShowAt(fixedText10, 15, 190, 270, 20);
+    ShowAt(listBox10, 90, 215, 100, DropDownHeight);
+    ShowAt(fixedText11, 15, 260, 270, 20);
+    ShowAt(fixedText8, 50, 289, 35, 20);
+    ShowAt(listBox3, 90, 285, 100, DropDownHeight);
+    ShowAt(fixedText12, 50, 319, 35, 20);
+    ShowAt(listBox4, 90, 315, 100, DropDownHeight);
+    ShowAt(fixedText1, 15, 360, 255, 20);
+    ShowAt(listBox1, 50, 385, 140, DropDownHeight);
+    ShowAt(checkBox2, 290, 95, 330, 20);
+    ShowAt(fixedText2, 310, 115, 310, 20);
+    ShowAt(checkBox1, 290, 140, 330, 20);
+    ShowAt(fixedText3, 290, 190, 320, 24);
+    ShowAt(fixedText4, 290, 215, 105, 24);
+    ShowAt(fixedText5, 465, 215, 155, 24);
+    ShowAt(fixedText7, 290, 260, 320, 20);
+    ShowAt(listBox7, 395, 285, 215, DropDownHeight);
+    ShowAt(fixedText6, 290, 355, 305, 20);
+    ShowAt(edit1, 290, 385, 320, 24);
 }
 
 ModalDialogKORVATSETUP::~ModalDialogKORVATSETUP() = default;

@@ -1,5 +1,7 @@
 #include "ui/ModalDialogKRITERIEN.h"
 
+#include "ui/ShowControls.h"
+
 namespace {
 
 // Position and size of a control in application-font units.
@@ -11,10 +13,8 @@ constexpr Place DialogSize{0, 0, 360, 130};
 
 template <typename Control>
 Control& Placed(Control& control, const Place& place, ModalDialog& dialog) {
-    control.SetPosSizePixel(dialog.AppFontToPixelX(place.x), dialog.AppFontToPixelY(place.y),
-                            dialog.AppFontToPixelX(place.width),
-                            dialog.AppFontToPixelY(place.height));
-    control.Show();
+    ShowAt(control, dialog.AppFontToPixelX(place.x), dialog.AppFontToPixelY(place.y),
+           dialog.AppFontToPixelX(place.width), dialog.AppFontToPixelY(place.height));
     return control;
 }
 

@@ -1,13 +1,6 @@
 #include "ui/ModalDialogSETUP.h"
 
-namespace {
-
-template <typename Control> void Place(Control& control, int x, int y, int width, int height) {
-    control.SetPosSizePixel(x, y, width, height);
-    control.Show();
-}
-
-} // namespace
+#include "ui/ShowControls.h"
 
 ModalDialogSETUP::ModalDialogSETUP(Window* parent)
     : ModalDialog(parent), fixedText7(this, "Available functions:"), multiListBox2(this),
@@ -19,19 +12,19 @@ ModalDialogSETUP::ModalDialogSETUP(Window* parent)
     // The resource's own texts; the dialog sets its wording over them.
     SetText("Setup");
     SetSizePixel(640, 480);
-    Place(fixedText7, 14, 49, 197, 41);
-    Place(multiListBox2, 15, 101, 175, 335);
-    Place(fixedText2, 251, 49, 197, 42);
-    Place(multiListBox1, 250, 101, 175, 335);
-    Place(pushButton1, 200, 241, 40, 25);
-    Place(pushButton2, 200, 276, 40, 25);
-    Place(fixedText6, 468, 169, 157, 30);
-    Place(listBox1, 470, 200, 145, 180);
-    Place(fixedText4, 470, 234, 155, 33);
-    Place(listBox3, 470, 270, 145, 180);
-    Place(fixedText3, 470, 310, 158, 25);
-    Place(listBox4, 469, 340, 145, 180);
-    Place(checkBox45, 470, 390, 163, 58);
+    ShowAt(fixedText7, 14, 49, 197, 41);
+    ShowAt(multiListBox2, 15, 101, 175, 335);
+    ShowAt(fixedText2, 251, 49, 197, 42);
+    ShowAt(multiListBox1, 250, 101, 175, 335);
+    ShowAt(pushButton1, 200, 241, 40, 25);
+    ShowAt(pushButton2, 200, 276, 40, 25);
+    ShowAt(fixedText6, 468, 169, 157, 30);
+    ShowAt(listBox1, 470, 200, 145, 180);
+    ShowAt(fixedText4, 470, 234, 155, 33);
+    ShowAt(listBox3, 470, 270, 145, 180);
+    ShowAt(fixedText3, 470, 310, 158, 25);
+    ShowAt(listBox4, 469, 340, 145, 180);
+    ShowAt(checkBox45, 470, 390, 163, 58);
 }
 
 ModalDialogSETUP::~ModalDialogSETUP() = default;

@@ -1,11 +1,8 @@
 #include "ui/ModalDialogSETUPCOM.h"
 
-namespace {
+#include "ui/ShowControls.h"
 
-void Place(Window& control, int x, int y, int width, int height) {
-    control.SetPosSizePixel(x, y, width, height);
-    control.Show();
-}
+namespace {
 
 // The rows below the port leave room for the device behind it.
 constexpr int Shift = 100;
@@ -18,21 +15,21 @@ ModalDialogSETUPCOM::ModalDialogSETUPCOM(Window* parent)
       fixedText7(this), listBox7(this, true), fixedText9(this), listBox9(this, true),
       fixedText10(this), listBox10(this, true), fixedText16(this), listBox16(this, true) {
     SetSizePixel(Width, Height);
-    Place(fixedText3, 15, 15, 157, 25);
-    Place(listBox5, 15, 40, 680, 180);
-    Place(fixedText18, 15, 80, 680, 25);
-    Place(listBox18, 15, 105, 850, 180);
-    Place(fixedText19, 15, 135, 850, 40);
-    Place(fixedText13, 15, 80 + Shift, 460, 26);
-    Place(listBox12, 15, 110 + Shift, 586, 183);
-    Place(fixedText7, 15, 160 + Shift, 115, 27);
-    Place(listBox7, 150, 160 + Shift, 145, 180);
-    Place(fixedText9, 15, 200 + Shift, 109, 27);
-    Place(listBox9, 150, 200 + Shift, 145, 180);
-    Place(fixedText10, 15, 240 + Shift, 105, 27);
-    Place(listBox10, 150, 240 + Shift, 145, 180);
-    Place(fixedText16, 15, 278 + Shift, 99, 27);
-    Place(listBox16, 150, 280 + Shift, 145, 180);
+    ShowAt(fixedText3, 15, 15, 157, 25);
+    ShowAt(listBox5, 15, 40, 680, 180);
+    ShowAt(fixedText18, 15, 80, 680, 25);
+    ShowAt(listBox18, 15, 105, 850, 180);
+    ShowAt(fixedText19, 15, 135, 850, 40);
+    ShowAt(fixedText13, 15, 80 + Shift, 460, 26);
+    ShowAt(listBox12, 15, 110 + Shift, 586, 183);
+    ShowAt(fixedText7, 15, 160 + Shift, 115, 27);
+    ShowAt(listBox7, 150, 160 + Shift, 145, 180);
+    ShowAt(fixedText9, 15, 200 + Shift, 109, 27);
+    ShowAt(listBox9, 150, 200 + Shift, 145, 180);
+    ShowAt(fixedText10, 15, 240 + Shift, 105, 27);
+    ShowAt(listBox10, 150, 240 + Shift, 145, 180);
+    ShowAt(fixedText16, 15, 278 + Shift, 99, 27);
+    ShowAt(listBox16, 150, 280 + Shift, 145, 180);
 }
 
 ModalDialogSETUPCOM::~ModalDialogSETUPCOM() = default;

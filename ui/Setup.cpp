@@ -14,6 +14,7 @@
 #include "text/Text.h"
 #include "ui/OutputPreview.h"
 #include "ui/PlaceWindow.h"
+#include "ui/ShowControls.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ Setup::Setup(Window* parent)
 
     // One row below the lists: the label as wide as its text, the line in the rest.
     const int labelWidth = previewLabel.GetTextWidth(texts[12]) + 8;
-    previewLabel.SetPosSizePixel(PreviewLeft, PreviewTop, labelWidth, PreviewHeight);
-    previewLabel.Show();
+    ShowAt(previewLabel, PreviewLeft, PreviewTop, labelWidth, PreviewHeight);
     preview.SetPosSizePixel(PreviewLeft + labelWidth, PreviewTop,
                             PreviewRight - PreviewLeft - labelWidth, PreviewHeight);
     preview.SetReadOnly();

@@ -11,6 +11,7 @@
 #include "platform/SerialLine.h"
 #include "ui/ListSelection.h"
 #include "ui/PlaceWindow.h"
+#include "ui/ShowControls.h"
 
 namespace {
 
@@ -41,15 +42,6 @@ const char* const DeviceClasses[] = {
 };
 
 constexpr unsigned short NoSelection = LISTBOX_ENTRY_NOTFOUND;
-
-void ShowAll(std::initializer_list<Window*> controls, bool show) {
-    for (Window* control : controls) {
-        if (show)
-            control->Show();
-        else
-            control->Hide();
-    }
-}
 
 long ReadSettingsInt(const char* key) {
     return TextToLong(KORVATApp::ReadSettingDefault(SettingsKeys::Settings, key, "0"));
@@ -207,10 +199,10 @@ void SetupCOM::ChooseDevice() {
 
 void SetupCOM::ShowRowsForClass() {
     const unsigned short p = listBox12.GetSelectEntryPos();
-    ShowAll({&fixedText7, &listBox7, &fixedText9, &listBox9, &fixedText16, &listBox16, &fixedText10,
-             &listBox10},
-            p > UsbClass);
-    ShowAll({&fixedText3, &listBox5, &fixedText18, &listBox18, &fixedText19}, p != UsbClass);
+    ShowControls({&fixedText7, &listBox7, &fixedText9, &listBox9, &fixedText16, &listBox16,
+                  &fixedText10, &listBox10},
+                 p > UsbClass);
+    ShowControls({&fixedText3, &listBox5, &fixedText18, &listBox18, &fixedText19}, p != UsbClass);
 }
 
 bool SetupCOM::Run(const bool& connected, PortConnection& mainWindow) {

@@ -6,6 +6,7 @@
 #include "platform/Config.h"
 #include "ui/ListSelection.h"
 #include "ui/PlaceWindow.h"
+#include "ui/ShowControls.h"
 
 #include <string>
 
@@ -30,13 +31,7 @@ constexpr int WhiteBasePaper = 0, WhiteBaseAbsolute = 1;
 enum Mode { Reflection = 0, Emission = 1, Transmission = 2 };
 
 void ShowRow(Window& label, Window& control, bool show) {
-    if (show) {
-        label.Show();
-        control.Show();
-    } else {
-        label.Hide();
-        control.Hide();
-    }
+    ShowControls({&label, &control}, show);
 }
 
 long ReadIntSetting(const char* group, const char* key) {
@@ -53,26 +48,22 @@ TarvolinGeneralSettings::TarvolinGeneralSettings(Window* parent, bool isLumetta,
     HideFrameworkOptions();
 
     photometricLabel.SetText(generalTexts[Texts::PhotometricLabel]);
-    photometricLabel.SetPosSizePixel(15, 260, 200, 20);
-    photometricLabel.Show();
+    ShowAt(photometricLabel, 15, 260, 200, 20);
     photometricList.InsertEntry(generalTexts[Texts::Absolute]);
     photometricList.InsertEntry(generalTexts[Texts::Relative]);
-    photometricList.SetPosSizePixel(50, 282, 200, DropDownHeight);
-    photometricList.Show();
+    ShowAt(photometricList, 50, 282, 200, DropDownHeight);
     if (isUsb) {
         photometricList.SelectEntryPos(0);
         photometricList.Disable();
     }
 
     modeLabel.SetText(generalTexts[Texts::ModeLabel]);
-    modeLabel.SetPosSizePixel(15, 200, 200, 20);
-    modeLabel.Show();
+    ShowAt(modeLabel, 15, 200, 200, 20);
     modeList.InsertEntry(generalTexts[Texts::Reflection]);
     modeList.InsertEntry(generalTexts[Texts::Emission]);
     if (!isUsb)
         modeList.InsertEntry(generalTexts[Texts::Transmission]);
-    modeList.SetPosSizePixel(50, 222, 200, DropDownHeight);
-    modeList.Show();
+    ShowAt(modeList, 50, 222, 200, DropDownHeight);
     modeList.Enable(isLumetta || isUsb);
 
     conditions.WhiteBaseList().Enable();
@@ -102,11 +93,10 @@ TarvolinGeneralSettings::TarvolinGeneralSettings(Window* parent, bool isLumetta,
 TarvolinGeneralSettings::~TarvolinGeneralSettings() = default;
 
 void TarvolinGeneralSettings::HideFrameworkOptions() {
-    for (Window* control : std::initializer_list<Window*>{
-             &fixedText10, &listBox10, &checkBox1, &checkBox2, &fixedText2, &fixedText3,
-             &fixedText4, &fixedText5, &meanCount, &fixedText7, &listBox7, &fixedText6, &edit1,
-             &fixedText11, &fixedText8, &listBox3, &fixedText12, &listBox4})
-        control->Hide();
+    ShowControls({&fixedText10, &listBox10, &checkBox1, &checkBox2, &fixedText2, &fixedText3,
+                  &fixedText4, &fixedText5, &meanCount, &fixedText7, &listBox7, &fixedText6, &edit1,
+                  &fixedText11, &fixedText8, &listBox3, &fixedText12, &listBox4},
+                 false);
 }
 
 void TarvolinGeneralSettings::ShowRowsForMode() {

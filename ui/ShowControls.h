@@ -1,0 +1,10 @@
+#pragma once
+// Laying out a dialog's controls: one control at its place, shown; a group shown or hidden
+// together.
+
+#include <initializer_list>
+
+#include "platform/Window.h"
+
+void ShowAt(Window& control, int x, int y, int width, int height);
+void ShowControls(std::initializer_list<Window*> controls, bool show);
