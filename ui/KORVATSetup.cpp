@@ -84,8 +84,7 @@ KORVATSetup::KORVATSetup(Window* parent)
     fixedText5.SetText(texts[Texts::AveragingAfter]);
     fixedText6.SetText(texts[Texts::UserName]);
 
-    buttonBar.AddStandardButton(OkKind, [this] { EndDialog(RET_OK); });
-    buttonBar.AddStandardButton(CancelKind, [this] { EndDialog(RET_CANCEL); });
+    buttonBar.AddConfirmCancel(*this);
 
     for (long pos = 0; TestIlluminantCode(pos) <= LastTestIlluminant; ++pos) {
         const std::string text = IlluminantDisplayText(TestIlluminantCode(pos), 65);

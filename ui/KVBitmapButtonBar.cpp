@@ -1,5 +1,6 @@
 #include "ui/KVBitmapButtonBar.h"
 
+#include "platform/MessageBox.h"
 #include "text/Text.h"
 #include "ui/KVBitmapButtonImages.h"
 
@@ -111,6 +112,11 @@ KVBitmapButton* KVBitmapButtonBar::AddStandardButton(unsigned long kind, Handler
         return button;
     }
     return nullptr;
+}
+
+void KVBitmapButtonBar::AddConfirmCancel(ModalDialog& dialog) {
+    AddStandardButton(StandardButton::Confirm, [&dialog] { dialog.EndDialog(RET_OK); });
+    AddStandardButton(StandardButton::Cancel, [&dialog] { dialog.EndDialog(RET_CANCEL); });
 }
 
 KVBitmapButton* KVBitmapButtonBar::FindButton(unsigned long kind) const {

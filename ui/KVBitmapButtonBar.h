@@ -52,6 +52,9 @@ public:
                                   unsigned long kind = 0, long style = 0);
     // A button of a standard kind; null (and nothing added) for any other kind.
     KVBitmapButton* AddStandardButton(unsigned long kind, Handler click);
+    // The OK button (it takes the focus) ending the dialog with RET_OK, then Cancel ending it
+    // with RET_CANCEL.
+    void AddConfirmCancel(ModalDialog& dialog);
     // The first button of the kind, or null.
     KVBitmapButton* FindButton(unsigned long kind) const;
 

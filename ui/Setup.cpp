@@ -55,8 +55,7 @@ Setup::Setup(Window* parent)
     checkBox45.SetText(texts[9]);
     previewLabel.SetText(texts[12]);
 
-    buttonBar.AddStandardButton(StandardButton::Confirm, [this] { EndDialog(1); });
-    buttonBar.AddStandardButton(StandardButton::Cancel, [this] { EndDialog(0); });
+    buttonBar.AddConfirmCancel(*this);
 
     // One row below the lists: the label as wide as its text, the line in the rest.
     const int labelWidth = previewLabel.GetTextWidth(texts[12]) + 8;
@@ -101,7 +100,7 @@ bool Setup::Run(FunctionCatalogue& functionList,
     checkBox45.Check((label & 0xFF) != 0);
     UpdatePreview();
 
-    const bool confirmed = Execute() == 1;
+    const bool confirmed = Execute() == RET_OK;
     if (confirmed) {
         itemSeparator.SetCode(SeparatorCode(listBox4));
         functionSeparator.SetCode(SeparatorCode(listBox3));

@@ -8,6 +8,7 @@
 #include "app/SettingsKeys.h"
 #include "instrument/SerialPort.h"
 #include "platform/Config.h"
+#include "platform/MessageBox.h"
 #include "platform/SerialLine.h"
 #include "ui/ListSelection.h"
 #include "ui/PlaceWindow.h"
@@ -86,8 +87,7 @@ SetupCOM::SetupCOM(Window* parent, const std::string& devFolder)
     fixedText16.SetText(texts[Texts::StopbitsLabel]);
     fixedText18.SetText(texts[Texts::DeviceLabel]);
 
-    buttonBar.AddStandardButton(StandardButton::Confirm, [this] { EndDialog(1); });
-    buttonBar.AddStandardButton(StandardButton::Cancel, [this] { EndDialog(0); });
+    buttonBar.AddConfirmCancel(*this);
 
     std::string name;
     for (int port = 0; SerialPort::PortName(port, name); ++port)
@@ -228,7 +228,7 @@ bool SetupCOM::Run(const bool& connected, PortConnection& mainWindow) {
     listBox12.SetSelectHdl([this] { ShowRowsForClass(); });
     ShowRowsForClass();
 
-    if (Execute() != 1)
+    if (Execute() != RET_OK)
         return false;
 
     const unsigned short port = listBox5.GetSelectEntryPos();
