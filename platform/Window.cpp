@@ -31,14 +31,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <QFrame>
-#include <QResizeEvent>
-#include <algorithm>
 
 class WindowPrivate {
 public:
