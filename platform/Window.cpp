@@ -4,6 +4,7 @@
 #include "platform/Font.h"
 #include "platform/Menu.h"
 #include "platform/Misc.h"
+#include "platform/QtFont.h"
 #include "platform/QtText.h"
 #include "platform/Responder.h"
 
@@ -262,16 +263,8 @@ int Window::GetHeight() const {
 }
 
 void Window::SetFont(const Font& font) {
-    QWidget* w = Widget();
-    if (!w)
-        return;
-    QFont q(ToQString(font.GetName()));
-    if (font.GetHeight() > 0)
-        q.setPixelSize(font.GetHeight());
-    q.setWeight(font.GetWeight() == FontWeight::Bold     ? QFont::Bold
-                : font.GetWeight() == FontWeight::Normal ? QFont::Normal
-                                                         : QFont::Light);
-    w->setFont(q);
+    if (QWidget* w = Widget())
+        w->setFont(ToQFont(font));
 }
 
 void Window::ToTop() {
