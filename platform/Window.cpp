@@ -4,6 +4,7 @@
 #include "platform/Font.h"
 #include "platform/Menu.h"
 #include "platform/Misc.h"
+#include "platform/QtColor.h"
 #include "platform/QtFont.h"
 #include "platform/QtText.h"
 #include "platform/Responder.h"
@@ -301,9 +302,7 @@ void Window::GetOutputSizePixel(int& width, int& height) const {
 
 Color Window::GetBackgroundColor() const {
     QWidget* w = Widget();
-    QColor c = w ? w->palette().color(w->backgroundRole()) : QColor(Qt::lightGray);
-    return {static_cast<unsigned char>(c.red()), static_cast<unsigned char>(c.green()),
-            static_cast<unsigned char>(c.blue())};
+    return FromQColor(w ? w->palette().color(w->backgroundRole()) : QColor(Qt::lightGray));
 }
 
 double Window::GetScale() const {
