@@ -16,11 +16,7 @@ LANGUAGE_INDEX=${LANGUAGE_INDEX:-0}
 SHOT=${SHOT:-}
 WIRE=$TMP/wire.log
 # Conditions as the program stores them by default, so that no filter instruction comes up.
-"$TRXSIM" --class 2 --name "Lumetta" --conditions 2,1,2,0,2 --link "$TMP/tty" --log "$WIRE" \
-    >"$TMP/trxsim.out" 2>&1 &
-SIM=$!
-for _ in $(seq 50); do [ -L "$TMP/tty" ] && break; sleep 0.1; done
-[ -L "$TMP/tty" ] || fail "trxsim made no terminal: $(cat "$TMP/trxsim.out")"
+start_trxsim "$TMP/tty" --class 2 --name "Lumetta" --conditions 2,1,2,0,2 --log "$WIRE"
 
 INI=$TMP/settings.ini
 printf '[Settings]\r\nlanguage=%s\r\nDeviceClass=0\r\nPort=0\r\nMode=0\r\n[Ports]\r\nCOM1=%s\r\n' \

@@ -9,10 +9,7 @@ RECEIVER=$3
 source "$(dirname "$0")/xsession.sh"
 start_session
 
-"$TRXSIM" --link "$TMP/com1" --conditions 2,1,2,0,2 --measure-every 3600000 >"$TMP/sim.log" 2>&1 &
-SIM=$!
-for _ in $(seq 100); do [ -e "$TMP/com1" ] && break; sleep 0.05; done
-[ -e "$TMP/com1" ] || fail "trxsim gave no terminal: $(cat "$TMP/sim.log")"
+start_trxsim "$TMP/com1" --conditions 2,1,2,0,2 --measure-every 3600000
 
 INI=$TMP/t.ini
 printf '[Settings]\r\nlanguage=0\r\nPort=0\r\nDeviceClass=0\r\n\r\n[Ports]\r\nCOM1=%s\r\n' \

@@ -14,10 +14,7 @@ start_session
 SHOT=${SHOT:-}
 WIRE=$TMP/wire.log
 # Conditions as the program stores them by default, so that no filter instruction comes up.
-"$TRXSIM" --conditions 2,1,2,0,2 --link "$TMP/tty" --log "$WIRE" >"$TMP/trxsim.out" 2>&1 &
-SIM=$!
-for _ in $(seq 50); do [ -L "$TMP/tty" ] && break; sleep 0.1; done
-[ -L "$TMP/tty" ] || fail "trxsim made no terminal: $(cat "$TMP/trxsim.out")"
+start_trxsim "$TMP/tty" --conditions 2,1,2,0,2 --log "$WIRE"
 
 # The unplugged USB instrument: start-up connects nothing and asks nothing.
 INI=$TMP/settings.ini

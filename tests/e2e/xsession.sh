@@ -66,6 +66,17 @@ settings_without_instrument() {
     export TARVOLIN_ORB_ATTACHED=0
 }
 
+# trxsim (the path in TRXSIM) with its terminal at the given link, further arguments its own;
+# returns once the terminal is there. Its output goes to $TMP/trxsim.out.
+start_trxsim() {
+    local link=$1
+    shift
+    "$TRXSIM" --link "$link" "$@" >"$TMP/trxsim.out" 2>&1 &
+    SIM=$!
+    for _ in $(seq 200); do [ -e "$link" ] && return 0; sleep 0.05; done
+    fail "trxsim made no terminal at $link: $(cat "$TMP/trxsim.out")"
+}
+
 # Presses Return on a box of the program that shows within the given seconds, if one does.
 dismiss_box_if_any() {
     local box
