@@ -25,11 +25,7 @@ failed() {
 start_session
 setxkbmap "$LAYOUT" || failed "no layout $LAYOUT"
 
-"$RECEIVER" "$TMP/keys" &
-RECV=$!
-for _ in $(seq 50); do [ -s "$TMP/keys.ready" ] && break; sleep 0.1; done
-[ -s "$TMP/keys.ready" ] || failed "key_receiver did not start"
-RECEIVER_WINDOW=$(cat "$TMP/keys.ready")
+start_receiver "$TMP/keys"
 
 text() { lng_text "$SOURCE_DIR/lng/TRVL1.lng" MyWorkWindow "$1"; }
 LINK=$TMP/trx

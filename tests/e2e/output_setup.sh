@@ -42,10 +42,7 @@ xdotool search --onlyvisible --name '^Output setup$' >/dev/null 2>&1 && fail "th
 tr -d '\r' <"$INI" | grep -qx 'ItemSeparator=5' || fail "value separator not stored: $(cat "$INI")"
 
 # A receiving client with the focus, then one measurement on the instrument.
-"$RECEIVER" "$TMP/keys" &
-RECV=$!
-for _ in $(seq 200); do [ -s "$TMP/keys.ready" ] && break; sleep 0.05; done
-[ -s "$TMP/keys.ready" ] || fail "the receiving client got no focus"
+start_receiver "$TMP/keys"
 kill -USR1 "$SIM"
 for _ in $(seq 200); do
     [ "$(tr -cd '\n' <"$TMP/keys" 2>/dev/null | wc -c)" -ge 2 ] && break

@@ -77,6 +77,16 @@ start_trxsim() {
     fail "trxsim made no terminal at $link: $(cat "$TMP/trxsim.out")"
 }
 
+# key_receiver (the path in RECEIVER) writing what it is typed into the given file; returns once
+# it has the focus, its window in RECEIVER_WINDOW.
+start_receiver() {
+    "$RECEIVER" "$1" &
+    RECV=$!
+    for _ in $(seq 200); do [ -s "$1.ready" ] && break; sleep 0.05; done
+    [ -s "$1.ready" ] || fail "key_receiver did not start"
+    RECEIVER_WINDOW=$(cat "$1.ready")
+}
+
 # Presses Return on a box of the program that shows within the given seconds, if one does.
 dismiss_box_if_any() {
     local box
