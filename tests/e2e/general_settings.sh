@@ -56,12 +56,7 @@ choose() {
 }
 confirm() {
     at 537 25 click 1
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^(General settings|Allgemeine Einstellungen)$' \
-            >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the dialog stays open after OK"
+    await_closed '^(General settings|Allgemeine Einstellungen)$' "the dialog after OK"
 }
 # Answers the next box (titled with the program's name) with a key.
 answer_box() {

@@ -34,11 +34,7 @@ xdotool key --delay 100 space Tab space
 xdotool key --delay 100 Tab Tab Tab Tab Tab
 xdotool type --delay 100 T
 xdotool key Return
-for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Output setup$' >/dev/null 2>&1 || break
-    sleep 0.1
-done
-xdotool search --onlyvisible --name '^Output setup$' >/dev/null 2>&1 && fail "the dialog stayed open"
+await_closed '^Output setup$' "the output setup dialog after OK"
 tr -d '\r' <"$INI" | grep -qx 'ItemSeparator=5' || fail "value separator not stored: $(cat "$INI")"
 
 # A receiving client with the focus, then one measurement on the instrument.

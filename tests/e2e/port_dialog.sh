@@ -35,13 +35,7 @@ open_dialog() {
     await_dialog '^Port and instrument$' 880 462 "the port dialog ($1)"
     xdotool windowfocus --sync "$DIALOG"
 }
-dialog_closed() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name '^Port and instrument$' >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the port dialog did not close ($1)"
-}
+dialog_closed() { await_closed '^Port and instrument$' "the port dialog ($1)"; }
 now_ms() { date +%s%3N; }
 
 open_dialog "connect"

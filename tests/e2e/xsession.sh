@@ -87,6 +87,15 @@ start_receiver() {
     RECEIVER_WINDOW=$(cat "$1.ready")
 }
 
+# Waits until no visible window is titled as the pattern says; the second argument names it.
+await_closed() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "$2 stays open"
+}
+
 # Presses Return on a box of the program that shows within the given seconds, if one does.
 dismiss_box_if_any() {
     local box
