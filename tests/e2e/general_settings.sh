@@ -96,12 +96,7 @@ choose 120 354 "$([ "$LANGUAGE_INDEX" = 1 ] && echo Up || echo Down)" # the othe
 confirm
 answer_box Return "the question whether to end the program for the new language" # Yes
 answer_box Escape "the question about the reference measurement of emission"
-for _ in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$APP" 2>/dev/null && fail "the program did not end for the new language"
-status=0
-wait "$APP" || status=$?
-APP=""
-[ $status -eq 0 ] || fail "exit status $status after the language change"
+await_exit "Yes to ending the program for the new language"
 
 OTHER=$((1 - LANGUAGE_INDEX))
 grep -q "^language=$OTHER" "$INI" || fail "new language not stored: $(cat "$INI")"

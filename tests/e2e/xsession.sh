@@ -173,16 +173,22 @@ check_menus() {
     done
 }
 
+# Waits until the program started as $APP ends, and checks its exit status; the argument says
+# what should have ended it.
+await_exit() {
+    local status=0
+    for _ in $(seq 300); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$APP" 2>/dev/null && fail "program still running after $1"
+    wait "$APP" || status=$?
+    APP=""
+    [ $status -eq 0 ] || fail "exit status $status after $1"
+}
+
 # Quits through the first item of the file menu (its mnemonic the third argument, default alt+f)
 # and checks the exit status.
 quit_program() {
-    local win=$1 status=0
-    xdotool windowfocus --sync "$win"
+    xdotool windowfocus --sync "$1"
     open_menu "${3:-alt+f}" "$(visible_windows)" "$2"
     xdotool key Return
-    for _ in $(seq 300); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$APP" 2>/dev/null && fail "program still running after the quit item ($2)"
-    wait "$APP" || status=$?
-    APP=""
-    [ $status -eq 0 ] || fail "exit status $status ($2)"
+    await_exit "the quit item ($2)"
 }
