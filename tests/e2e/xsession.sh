@@ -1,5 +1,5 @@
 # Sourced by the end-to-end scripts: a private Xvfb, and starting, checking and quitting the
-# program there. The sourcing script may set TMP (removed at exit); APP (the program), then SIM
+# program there. TMP is a folder of its own, removed at exit; APP (the program), then SIM
 # (trxsim) and RECV (a receiving X client) are killed at exit.
 # Every wait is bounded generously: a loaded machine makes the scripts slower, not red.
 set -euo pipefail
@@ -10,7 +10,8 @@ APP=""
 SIM=""
 RECV=""
 XVFB=""
-TMP=${TMP:-$(mktemp -d)}
+# Never one taken over from the environment, where TMP often names the system's /tmp.
+TMP=$(mktemp -d)
 chmod 755 "$TMP"
 cleanup() {
     local pid
