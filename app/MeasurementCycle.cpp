@@ -54,11 +54,6 @@ DensitometerNames DensitometerFunctionNames() {
     return names;
 }
 
-OutputSteps& operator+=(OutputSteps& steps, const OutputSteps& more) {
-    steps.insert(steps.end(), more.begin(), more.end());
-    return steps;
-}
-
 } // namespace
 
 void MyWorkWindow::MeasurementCycle() {
@@ -131,8 +126,8 @@ OutputSteps MyWorkWindow::MeasurementSteps(std::uint8_t number) {
         if (!entry)
             continue;
         if (labels)
-            steps += LabelSteps(entry->name);
-        steps += FunctionSteps(*entry, number);
+            Append(steps, LabelSteps(entry->name));
+        Append(steps, FunctionSteps(*entry, number));
     }
     steps.push_back(BlockStep());
     return steps;
