@@ -9,6 +9,7 @@
 #include "app/PrintoutTokens.h"
 #include "app/SettingsKeys.h"
 #include "app/TypeSteps.h"
+#include "app/WorkWindowTexts.h"
 #include "color/ColorName.h"
 #include "color/FunctionOutput.h"
 #include "color/Spectrum.h"
@@ -47,10 +48,10 @@ constexpr int DensitometerFunctionCode = 2;
 constexpr int ColourNameCode = 0;
 
 DensitometerNames DensitometerFunctionNames() {
-    TextSegment texts("MyWorkWindow");
+    TextSegment texts(WorkWindowTexts::Group);
     DensitometerNames names;
     for (std::size_t i = 0; i < names.size(); ++i)
-        names[i] = texts[10 + i];
+        names[i] = texts[WorkWindowTexts::FirstDensitometerName + i];
     return names;
 }
 
