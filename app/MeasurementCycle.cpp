@@ -16,12 +16,10 @@
 #include "color/ValueText.h"
 #include "instrument/DeviceAccess.h"
 #include "platform/Application.h"
-#include "platform/Config.h"
 #include "platform/DeviceLock.h"
 #include "platform/International.h"
 #include "platform/Keyboard.h"
 #include "platform/Misc.h"
-#include "platform/ProgramSettings.h"
 #include "text/Text.h"
 
 #include <ctime>
@@ -95,8 +93,7 @@ void MyWorkWindow::MeasurementCycle() {
     } else if (++failedPolls < FailedPollsToDisconnect) {
         measurementTimer.Start();
     } else {
-        Disconnect(static_cast<int>(TextToLong(
-            ReadProgramSettingDefault(SettingsKeys::Settings, SettingsKeys::DeviceClass, "0"))));
+        Disconnect(ReadSettingsNumber(SettingsKeys::DeviceClass));
     }
 }
 
@@ -118,8 +115,7 @@ const FunctionEntry* MyWorkWindow::SelectedPrintoutFunction() const {
 }
 
 OutputSteps MyWorkWindow::MeasurementSteps(std::uint8_t number) {
-    const bool labels = TextToLong(ReadProgramSettingDefault(SettingsKeys::Settings,
-                                                             SettingsKeys::Label, "0")) != 0;
+    const bool labels = ReadSettingsNumber(SettingsKeys::Label) != 0;
     OutputSteps steps;
     const int count = static_cast<int>(functionList.Entries().size());
     for (int position = 0; position < count; ++position) {
