@@ -122,11 +122,16 @@ unsigned long SerialPort::WireTimeMs(std::size_t characters) const {
     return static_cast<unsigned long>((characters * frameBits * 1000 + rate - 1) / rate);
 }
 
+unsigned long SerialPort::ReceptionBoundMs(unsigned long timeoutMs,
+                                           std::size_t maxCharacters) const {
+    return WireTimeMs(maxCharacters) + timeoutMs;
+}
+
 SerialPort::Reception::Reception(SerialPort& port, unsigned long timeoutMs,
                                  std::size_t maxCharacters)
     : port(port), timeoutMs(timeoutMs), remaining(maxCharacters),
       deadline(std::chrono::steady_clock::now() +
-               std::chrono::milliseconds(port.WireTimeMs(maxCharacters) + timeoutMs)) {}
+               std::chrono::milliseconds(port.ReceptionBoundMs(timeoutMs, maxCharacters))) {}
 
 bool SerialPort::Reception::Overran() const {
     return overran || remaining == 0;

@@ -46,6 +46,8 @@ public:
     int ReadLine(std::string& text, unsigned long timeoutMs, char terminator);
     // Milliseconds that the characters take on the wire at the line's rate and frame.
     unsigned long WireTimeMs(std::size_t characters) const;
+    // The time a Reception of maxCharacters with this time-out may take at the most.
+    unsigned long ReceptionBoundMs(unsigned long timeoutMs, std::size_t maxCharacters) const;
 
     // The reads of one reception: every character within the time-out, and all of them within
     // the wire time of maxCharacters plus one time-out (the wait for the first). Since every

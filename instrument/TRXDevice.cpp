@@ -85,7 +85,7 @@ bool TRXDevice::ReceiveReply() {
 }
 
 unsigned long TRXDevice::ReceptionBoundMs() const {
-    return port.WireTimeMs(ReplyBudget) + static_cast<unsigned long>(replyTimeout);
+    return port.ReceptionBoundMs(static_cast<unsigned long>(replyTimeout), ReplyBudget);
 }
 
 bool TRXDevice::GetWords(std::uint16_t* values, int count) {

@@ -4,13 +4,13 @@
 #include "platform/International.h"
 #include "platform/Menu.h"
 #include "platform/Misc.h"
+#include "platform/QtFont.h"
 #include "platform/QtText.h"
 #include "platform/Window.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFont>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -158,21 +158,7 @@ void Application::SetAppWindow(Window* window) {
 }
 
 void Application::ChangeAppFont(const Font& font) {
-    QFont qfont(ToQString(font.GetName()));
-    if (font.GetHeight() > 0)
-        qfont.setPixelSize(font.GetHeight());
-    switch (font.GetWeight()) {
-    case FontWeight::Bold:
-        qfont.setWeight(QFont::Bold);
-        break;
-    case FontWeight::Normal:
-        qfont.setWeight(QFont::Normal);
-        break;
-    case FontWeight::Light:
-        qfont.setWeight(QFont::Light);
-        break;
-    }
-    QApplication::setFont(qfont);
+    QApplication::setFont(ToQFont(font));
 }
 
 void Application::SetAppName(const std::string& name) {

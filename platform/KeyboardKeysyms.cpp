@@ -1,5 +1,7 @@
 #include "platform/KeyboardKeysyms.h"
 
+#include "platform/CodePage.h"
+
 // Quotes, dashes and the like of windows-1252 have their keysyms in these sets.
 #define XK_PUBLISHING
 #define XK_TECHNICAL
@@ -66,4 +68,13 @@ unsigned DecodeOneUtf8(const std::string& text) {
     for (std::size_t i = 1; i < length; ++i)
         codePoint = (codePoint << 6) | (p[i] & 0x3F);
     return codePoint;
+}
+
+std::array<unsigned, 256> CodePointsOfCodePage() {
+    std::array<unsigned, 256> codePoints{};
+    for (int byte = 1; byte < 256; ++byte) {
+        unsigned codePoint = DecodeOneUtf8(CodePageToUtf8(std::string(1, static_cast<char>(byte))));
+        codePoints[byte] = codePoint == 0xFFFD ? 0 : codePoint;
+    }
+    return codePoints;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// From the characters of a text to the X keysyms that stand for them.
+// From the characters of the code page and of a text to their code points and the X keysyms
+// that stand for them.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -8,3 +10,5 @@
 std::vector<unsigned long> KeysymsOfCodePoint(unsigned codePoint);
 // The code point of one UTF-8 sequence; 0 when the text is not exactly one character.
 unsigned DecodeOneUtf8(const std::string& text);
+// The code point of each byte of the current code page; 0 where it has none.
+std::array<unsigned, 256> CodePointsOfCodePage();

@@ -66,15 +66,6 @@ void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
 
 const wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemove};
 
-std::array<unsigned, 256> CodePointsOfCodePage() {
-    std::array<unsigned, 256> codePoints{};
-    for (int byte = 1; byte < 256; ++byte) {
-        unsigned codePoint = DecodeOneUtf8(CodePageToUtf8(std::string(1, static_cast<char>(byte))));
-        codePoints[byte] = codePoint == 0xFFFD ? 0 : codePoint;
-    }
-    return codePoints;
-}
-
 class WaylandKeyboard final : public KeyboardBackend {
 public:
     WaylandKeyboard(wl_display* display, wl_registry* registry, Globals globals)

@@ -348,11 +348,7 @@ void XTestKeyboard::BuildCodePageTable() {
     if (current == codePage)
         return;
     codePage = current;
-    codePoints.fill(0);
-    for (int byte = 1; byte < 256; ++byte) {
-        unsigned codePoint = DecodeOneUtf8(CodePageToUtf8(std::string(1, static_cast<char>(byte))));
-        codePoints[byte] = codePoint == 0xFFFD ? 0 : codePoint;
-    }
+    codePoints = CodePointsOfCodePage();
 }
 
 short XTestKeyboard::ScanChar(unsigned char character) {

@@ -2,25 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string_view>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 
 namespace {
-
-SerialDevice Failed(const std::string& path, int handle, int errorNumber) {
-    if (handle >= 0)
-        close(handle);
-    return {path, SerialOpenFailureOf(errorNumber), errorNumber};
-}
 
 // Digits after the prefix compare as numbers (ttyUSB2 before ttyUSB10), however many there are.
 bool NumberBefore(const std::string& a, const std::string& b) {
@@ -61,18 +50,9 @@ std::vector<fs::path> NumberedNodes(const fs::path& folder, std::string_view pre
 } // namespace
 
 SerialDevice ProbeSerialDevice(const std::string& path) {
-    // Non-blocking, so that a modem line without carrier cannot hold the dialog up.
-    const int handle = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0)
-        return Failed(path, handle, errno);
-    if (!isatty(handle))
-        return Failed(path, handle, ENOTTY);
-    // Our own lines hold their device with flock; so would another program of ours.
-    if (flock(handle, LOCK_EX | LOCK_NB) != 0)
-        return Failed(path, handle, errno);
-    flock(handle, LOCK_UN);
-    close(handle);
-    return {path, SerialOpenFailure::None, 0};
+    SerialDevice device{path};
+    device.state = SerialLine::Probe(path, device.errorNumber);
+    return device;
 }
 
 std::vector<SerialDevice> FindSerialDevices(const std::string& devFolder) {

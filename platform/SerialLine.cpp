@@ -53,10 +53,33 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
     }
 }
 
+// Opens the terminal device and takes its lock; the handle, or -1 with the error number.
+int OpenLockedTerminal(const std::string& path, int& errorNumber) {
+    // Non-blocking: a modem line without carrier must not block the open, and reads and writes
+    // are bounded by poll().
+    const int handle = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0) {
+        errorNumber = errno;
+        return -1;
+    }
+    // TIOCEXCL (set by Open) keeps other users out; flock also keeps out root and other
+    // SerialLine objects, which TIOCEXCL does not.
+    if (!isatty(handle))
+        errorNumber = ENOTTY;
+    else if (flock(handle, LOCK_EX | LOCK_NB) != 0)
+        errorNumber = errno;
+    else
+        return handle;
+    close(handle);
+    return -1;
+}
+
 } // namespace
 
 SerialOpenFailure SerialOpenFailureOf(int errorNumber) {
     switch (errorNumber) {
+    case 0:
+        return SerialOpenFailure::None;
     case ENOENT:
     case ENOTDIR:
     case ENXIO:
@@ -81,32 +104,26 @@ SerialLine::~SerialLine() {
     Close();
 }
 
-bool SerialLine::FailOpen(int handle, int errorNumber) {
-    if (handle >= 0)
-        close(handle);
-    openErrorNumber = errorNumber;
-    openFailure = SerialOpenFailureOf(errorNumber);
-    return false;
-}
-
 bool SerialLine::Open(const std::string& path) {
     Close();
-    // Non-blocking: a modem line without carrier must not block the open, and reads and writes
-    // are bounded by poll().
-    int handle = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    openErrorNumber = 0;
+    const int handle = OpenLockedTerminal(path, openErrorNumber);
+    openFailure = SerialOpenFailureOf(openErrorNumber);
     if (handle < 0)
-        return FailOpen(handle, errno);
-    if (!isatty(handle))
-        return FailOpen(handle, ENOTTY);
-    // TIOCEXCL keeps other users out; flock also keeps out root and other SerialLine objects,
-    // which TIOCEXCL does not.
-    if (flock(handle, LOCK_EX | LOCK_NB) != 0)
-        return FailOpen(handle, errno);
+        return false;
     ioctl(handle, TIOCEXCL);
     fd = handle;
-    openFailure = SerialOpenFailure::None;
-    openErrorNumber = 0;
     return true;
+}
+
+SerialOpenFailure SerialLine::Probe(const std::string& path, int& errorNumber) {
+    errorNumber = 0;
+    const int handle = OpenLockedTerminal(path, errorNumber);
+    if (handle >= 0) {
+        flock(handle, LOCK_UN);
+        close(handle);
+    }
+    return SerialOpenFailureOf(errorNumber);
 }
 
 void SerialLine::Close() {

@@ -9,7 +9,7 @@ enum class SerialParity { None, Odd, Even };
 
 // Why a terminal device could not be opened.
 enum class SerialOpenFailure { None, Missing, NotATerminal, NoPermission, Busy, Other };
-// The reason behind a failed open of a terminal device.
+// The reason behind a failed open of a terminal device; None for 0.
 SerialOpenFailure SerialOpenFailureOf(int errorNumber);
 
 struct SerialSettings {
@@ -33,6 +33,9 @@ public:
     // The reason of the last Open, and the system's error number when it came from one.
     SerialOpenFailure OpenFailure() const { return openFailure; }
     int OpenErrorNumber() const { return openErrorNumber; }
+    // Opens the device briefly as Open does, without taking it over: why Open would fail now,
+    // None when it would not, and the system's error number in errorNumber (0 with None).
+    static SerialOpenFailure Probe(const std::string& path, int& errorNumber);
     bool IsOpen() const { return fd >= 0; }
     // Clears DTR, discards both buffers and closes; harmless when closed.
     void Close();
@@ -53,8 +56,6 @@ public:
     static std::string PortDevicePath(int port);
 
 private:
-    bool FailOpen(int handle, int errorNumber);
-
     int fd = -1;
     SerialOpenFailure openFailure = SerialOpenFailure::None;
     int openErrorNumber = 0;

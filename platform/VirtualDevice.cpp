@@ -1,6 +1,7 @@
 #include "platform/VirtualDevice.h"
 
 #include "platform/Misc.h"
+#include "platform/QtColor.h"
 #include "platform/QtText.h"
 #include "platform/Window.h"
 
@@ -11,12 +12,6 @@
 #include <QPixmap>
 #include <QWidget>
 #include <QtMath>
-
-namespace {
-QColor ToQColor(Color color) {
-    return QColor(color.red, color.green, color.blue);
-}
-} // namespace
 
 VirtualDevice::VirtualDevice(int width, int height, Color fill, double scale)
     : image(std::make_unique<QImage>(qCeil(std::max(width, 0) * scale),
@@ -51,14 +46,12 @@ int VirtualDevice::GetDeviceHeight() const {
 Color VirtualDevice::GetPixel(int x, int y) const {
     if (!image->valid(x, y))
         return {};
-    QRgb rgb = image->pixel(x, y);
-    return {static_cast<unsigned char>(qRed(rgb)), static_cast<unsigned char>(qGreen(rgb)),
-            static_cast<unsigned char>(qBlue(rgb))};
+    return FromQColor(QColor(image->pixel(x, y)));
 }
 
 void VirtualDevice::DrawPixel(int x, int y, Color color) {
     if (image->valid(x, y))
-        image->setPixel(x, y, qRgb(color.red, color.green, color.blue));
+        image->setPixel(x, y, ToQColor(color).rgb());
 }
 
 void VirtualDevice::DrawBitmap(int x, int y, const Bitmap& bitmap) {
@@ -72,9 +65,7 @@ void VirtualDevice::DrawBitmap(int x, int y, const Bitmap& bitmap) {
 void VirtualDevice::UseFontOf(const Window& window) {
     if (QWidget* widget = window.Widget()) {
         *font = widget->font();
-        QColor c = widget->palette().color(widget->foregroundRole());
-        textColor = {static_cast<unsigned char>(c.red()), static_cast<unsigned char>(c.green()),
-                     static_cast<unsigned char>(c.blue())};
+        textColor = FromQColor(widget->palette().color(widget->foregroundRole()));
     }
 }
 

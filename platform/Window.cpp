@@ -4,6 +4,8 @@
 #include "platform/Font.h"
 #include "platform/Menu.h"
 #include "platform/Misc.h"
+#include "platform/QtColor.h"
+#include "platform/QtFont.h"
 #include "platform/QtText.h"
 #include "platform/Responder.h"
 
@@ -31,14 +33,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <QFrame>
-#include <QResizeEvent>
-#include <algorithm>
 
 class WindowPrivate {
 public:
@@ -265,16 +264,8 @@ int Window::GetHeight() const {
 }
 
 void Window::SetFont(const Font& font) {
-    QWidget* w = Widget();
-    if (!w)
-        return;
-    QFont q(ToQString(font.GetName()));
-    if (font.GetHeight() > 0)
-        q.setPixelSize(font.GetHeight());
-    q.setWeight(font.GetWeight() == FontWeight::Bold     ? QFont::Bold
-                : font.GetWeight() == FontWeight::Normal ? QFont::Normal
-                                                         : QFont::Light);
-    w->setFont(q);
+    if (QWidget* w = Widget())
+        w->setFont(ToQFont(font));
 }
 
 void Window::ToTop() {
@@ -311,9 +302,7 @@ void Window::GetOutputSizePixel(int& width, int& height) const {
 
 Color Window::GetBackgroundColor() const {
     QWidget* w = Widget();
-    QColor c = w ? w->palette().color(w->backgroundRole()) : QColor(Qt::lightGray);
-    return {static_cast<unsigned char>(c.red()), static_cast<unsigned char>(c.green()),
-            static_cast<unsigned char>(c.blue())};
+    return FromQColor(w ? w->palette().color(w->backgroundRole()) : QColor(Qt::lightGray));
 }
 
 double Window::GetScale() const {
