@@ -9,18 +9,17 @@
 #include "app/PrintoutTokens.h"
 #include "app/SettingsKeys.h"
 #include "app/TypeSteps.h"
+#include "app/WorkWindowTexts.h"
 #include "color/ColorName.h"
 #include "color/FunctionOutput.h"
 #include "color/Spectrum.h"
 #include "color/ValueText.h"
 #include "instrument/DeviceAccess.h"
 #include "platform/Application.h"
-#include "platform/Config.h"
 #include "platform/DeviceLock.h"
 #include "platform/International.h"
 #include "platform/Keyboard.h"
 #include "platform/Misc.h"
-#include "platform/ProgramSettings.h"
 #include "text/Text.h"
 
 #include <ctime>
@@ -47,16 +46,11 @@ constexpr int DensitometerFunctionCode = 2;
 constexpr int ColourNameCode = 0;
 
 DensitometerNames DensitometerFunctionNames() {
-    TextSegment texts("MyWorkWindow");
+    TextSegment texts(WorkWindowTexts::Group);
     DensitometerNames names;
     for (std::size_t i = 0; i < names.size(); ++i)
-        names[i] = texts[10 + i];
+        names[i] = texts[WorkWindowTexts::FirstDensitometerName + i];
     return names;
-}
-
-OutputSteps& operator+=(OutputSteps& steps, const OutputSteps& more) {
-    steps.insert(steps.end(), more.begin(), more.end());
-    return steps;
 }
 
 } // namespace
@@ -99,8 +93,7 @@ void MyWorkWindow::MeasurementCycle() {
     } else if (++failedPolls < FailedPollsToDisconnect) {
         measurementTimer.Start();
     } else {
-        Disconnect(static_cast<int>(TextToLong(
-            ReadProgramSettingDefault(SettingsKeys::Settings, SettingsKeys::DeviceClass, "0"))));
+        Disconnect(ReadSettingsNumber(SettingsKeys::DeviceClass));
     }
 }
 
@@ -122,8 +115,7 @@ const FunctionEntry* MyWorkWindow::SelectedPrintoutFunction() const {
 }
 
 OutputSteps MyWorkWindow::MeasurementSteps(std::uint8_t number) {
-    const bool labels = TextToLong(ReadProgramSettingDefault(SettingsKeys::Settings,
-                                                             SettingsKeys::Label, "0")) != 0;
+    const bool labels = ReadSettingsNumber(SettingsKeys::Label) != 0;
     OutputSteps steps;
     const int count = static_cast<int>(functionList.Entries().size());
     for (int position = 0; position < count; ++position) {
@@ -131,8 +123,8 @@ OutputSteps MyWorkWindow::MeasurementSteps(std::uint8_t number) {
         if (!entry)
             continue;
         if (labels)
-            steps += LabelSteps(entry->name);
-        steps += FunctionSteps(*entry, number);
+            Append(steps, LabelSteps(entry->name));
+        Append(steps, FunctionSteps(*entry, number));
     }
     steps.push_back(BlockStep());
     return steps;

@@ -31,16 +31,16 @@ constexpr int StatusBarHeight = 20;
 // Fields 1 and 2 together, and the gap the last field leaves at the right.
 constexpr int FixedFieldsWidth = 280;
 
-int ReadInt(const char* key, const char* defaultValue) {
-    return static_cast<int>(
-        TextToLong(KORVATApp::ReadSettingDefault(SettingsKeys::Settings, key, defaultValue)));
-}
-
 void DestroyLibrary(TRXLib* library) {
     delete library;
 }
 
 } // namespace
+
+int MyWorkWindow::ReadSettingsNumber(const char* key) {
+    return static_cast<int>(
+        TextToLong(KORVATApp::ReadSettingDefault(SettingsKeys::Settings, key, "0")));
+}
 
 MyWorkWindow::MyWorkWindow()
     : statusBar(std::make_unique<StatusBar>(this)),
@@ -77,7 +77,7 @@ MyWorkWindow::MyWorkWindow()
             TextToLong(KORVATApp::ReadSetting(SettingsKeys::Settings, SettingsKeys::AddNames)));
         const std::string port = KORVATApp::ReadSetting(SettingsKeys::Settings, SettingsKeys::Port);
         Connect(static_cast<int>(TextToLong(port)), port.empty(),
-                ReadInt(SettingsKeys::DeviceClass, "0"));
+                ReadSettingsNumber(SettingsKeys::DeviceClass));
     }
 
     TextSegment separatorNames(WorkWindowTexts::SeparatorGroup);
@@ -185,11 +185,12 @@ bool MyWorkWindow::ConnectByClass(int port, bool portSettingEmpty, int deviceCla
         return access->RefreshUsbState();
     default: {
         static const unsigned long rates[] = {19200, 9600, 4800, 2400, 1200, 600, 300};
-        const int rate = ReadInt(SettingsKeys::Bitrate, "0");
+        const int rate = ReadSettingsNumber(SettingsKeys::Bitrate);
         const unsigned long baud = (rate >= 0 && rate <= 6) ? rates[rate] : 9600;
-        return access->ConnectDevicePrintout(port, baud, 8 - ReadInt(SettingsKeys::Databits, "0"),
-                                             ReadInt(SettingsKeys::Parity, "0"),
-                                             ReadInt(SettingsKeys::Stopbits, "0") + 1);
+        return access->ConnectDevicePrintout(port, baud,
+                                             8 - ReadSettingsNumber(SettingsKeys::Databits),
+                                             ReadSettingsNumber(SettingsKeys::Parity),
+                                             ReadSettingsNumber(SettingsKeys::Stopbits) + 1);
     }
     }
 }
@@ -286,15 +287,13 @@ void MyWorkWindow::ToggleConnection(int deviceClass) {
         Disconnect(deviceClass);
         return;
     }
-    Connect(static_cast<int>(
-                TextToLong(KORVATApp::ReadSetting(SettingsKeys::Settings, SettingsKeys::Port))),
-            false, deviceClass);
+    Connect(ReadSettingsNumber(SettingsKeys::Port), false, deviceClass);
     if (deviceClass > 0 || !connected)
         PortSetup();
 }
 
 void MyWorkWindow::GuidedSetup() {
-    if (ReadInt(SettingsKeys::DeviceClass, "0") != 0) {
+    if (ReadSettingsNumber(SettingsKeys::DeviceClass) != 0) {
         if (PortSetup())
             OutputSetup();
         return;
@@ -328,7 +327,7 @@ bool MyWorkWindow::GeneralSettings() {
                                        access->IsaOrbis());
         confirmed = dialog.Run(restart);
     }
-    const int deviceClass = ReadInt(SettingsKeys::DeviceClass, "0");
+    const int deviceClass = ReadSettingsNumber(SettingsKeys::DeviceClass);
     ApplyMeasurementMode(deviceClass, true);
     DownloadConditions(deviceClass);
     if (restart)

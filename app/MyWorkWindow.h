@@ -84,6 +84,8 @@ private:
     void RebuildFunctionList(int deviceClass);
     void WriteAddNames();
     std::string BaseTitle() const;
+    // A number of the [Settings] group; 0 when it is missing.
+    static int ReadSettingsNumber(const char* key);
     // A question with OK and Cancel; true for OK.
     bool Ask(unsigned long textIndex);
     void CalibrationFailed();

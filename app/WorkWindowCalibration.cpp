@@ -16,11 +16,6 @@ namespace {
 
 enum Mode { Reflection = 0, Emission = 1, Transmission = 2 };
 
-int ReadMode() {
-    return static_cast<int>(
-        TextToLong(KORVATApp::ReadSettingDefault(SettingsKeys::Settings, SettingsKeys::Mode, "0")));
-}
-
 std::string ModeName(int mode) {
     return TextSegment(WorkWindowTexts::ModeGroup)[WorkWindowTexts::FirstModeName +
                                                    static_cast<unsigned long>(mode)];
@@ -51,7 +46,7 @@ void MyWorkWindow::ApplyMeasurementMode(int deviceClass, bool ask) {
         statusBar->SetItemText(ModeField, "");
         return;
     }
-    const int mode = ReadMode();
+    const int mode = ReadSettingsNumber(SettingsKeys::Mode);
     if (!access->IsaLumetta() && !access->IsaOrbis()) {
         // These instruments measure reflection only.
         if (mode > Reflection)
@@ -145,7 +140,7 @@ void MyWorkWindow::DownloadConditions(int deviceClass) {
 }
 
 void MyWorkWindow::Calibrate() {
-    const int mode = ReadMode();
+    const int mode = ReadSettingsNumber(SettingsKeys::Mode);
     switch (mode) {
     case Reflection: {
         const bool absolute = StoredConditions(*access)->GetWhiteBase() == 1;

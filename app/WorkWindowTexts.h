@@ -4,6 +4,8 @@
 namespace WorkWindowTexts {
 inline constexpr const char* Group = "MyWorkWindow";
 inline constexpr unsigned long ConnectTip = 0;
+// The names of the densitometer functions, in the order of DensitometerNames, from here on.
+inline constexpr unsigned long FirstDensitometerName = 10;
 inline constexpr unsigned long CalibrateTip = 18;
 // Put the instrument on its white calibration standard.
 inline constexpr unsigned long PlaceOnWhiteStandard = 19;

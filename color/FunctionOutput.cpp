@@ -11,9 +11,11 @@ bool NamesChannel(int filterIndex) {
     return filterIndex >= 0 && filterIndex < DensityCount;
 }
 
-OutputSteps Joined(OutputSteps first, const OutputSteps& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
+// The values of a function that types its label first.
+OutputSteps Labelled(const std::string& label, const OutputSteps& values) {
+    OutputSteps steps = LabelSteps(label);
+    Append(steps, values);
+    return steps;
 }
 
 } // namespace
@@ -61,8 +63,8 @@ OutputSteps DensitySteps(int code, const float densities[4], int filterIndex, in
     case 3:
         if (!NamesChannel(filterIndex))
             return {};
-        return Joined({TextStep(ChannelLetters[filterIndex]), ItemStep()},
-                      ValueSteps(&densities[filterIndex], 1, decimals, decimalSeparator));
+        return Labelled(ChannelLetters[filterIndex],
+                        ValueSteps(&densities[filterIndex], 1, decimals, decimalSeparator));
     case 4:
     case 5:
     case 6:
@@ -82,27 +84,23 @@ OutputSteps DensitometerSteps(const DensitometerResult& result, const float dens
     case 232:
         if (!NamesChannel(filterIndex))
             return {};
-        return Joined({TextStep(names[0] + letter), ItemStep()},
-                      ValueSteps(&densities[filterIndex], 1, decimals, decimalSeparator));
+        return Labelled(names[0] + letter,
+                        ValueSteps(&densities[filterIndex], 1, decimals, decimalSeparator));
     case 233:
-        return Joined({TextStep(names[0]), ItemStep()},
-                      ValueSteps(densities, DensityCount, decimals, decimalSeparator));
+        return Labelled(names[0], ValueSteps(densities, DensityCount, decimals, decimalSeparator));
     case 234:
-        return Joined({TextStep(names[1] + letter + " " +
-                                std::to_string(static_cast<std::int16_t>(result.count))),
-                       ItemStep()},
-                      ValueSteps(&result.value, 1, 0, decimalSeparator));
+        return Labelled(names[1] + letter + " " +
+                            std::to_string(static_cast<std::int16_t>(result.count)),
+                        ValueSteps(&result.value, 1, 0, decimalSeparator));
     case 235:
     case 236:
     case 237:
     case 238:
     case 239:
-        return Joined({TextStep(names[static_cast<std::size_t>(result.resultCode - 233)] + letter),
-                       ItemStep()},
-                      ValueSteps(&result.value, 1, 0, decimalSeparator));
+        return Labelled(names[static_cast<std::size_t>(result.resultCode - 233)] + letter,
+                        ValueSteps(&result.value, 1, 0, decimalSeparator));
     case 252:
-        return Joined({TextStep(names[7] + letter), ItemStep()},
-                      ValueSteps(&result.value, 1, 2, decimalSeparator));
+        return Labelled(names[7] + letter, ValueSteps(&result.value, 1, 2, decimalSeparator));
     default:
         return {};
     }

@@ -27,3 +27,7 @@ inline OutputStep FunctionStep() {
 inline OutputStep BlockStep() {
     return {OutputStep::BlockSeparator, {}};
 }
+
+inline void Append(OutputSteps& steps, const OutputSteps& more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+}

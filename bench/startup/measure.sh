@@ -7,14 +7,9 @@ BUILD=${1:-build}
 STAGE=$BUILD/stage
 RUNS=${RUNS:-5}
 
-for n in $(seq 240 300); do
-    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then export DISPLAY=:$n; break; fi
-done
-Xvfb "$DISPLAY" -noreset -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-TMP=$(mktemp -d)
-trap 'kill $XVFB 2>/dev/null; rm -rf "$TMP"' EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# A private display and a scratch folder, both gone at exit.
+source "$(dirname "$0")/../../tests/e2e/xsession.sh"
+start_xvfb
 
 times=() ; rss=()
 for run in $(seq "$RUNS"); do

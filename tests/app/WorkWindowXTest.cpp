@@ -57,8 +57,7 @@ protected:
 };
 
 TEST_F(ClickedWindow, ButtonOneDisconnectsAndReconnects) {
-    if (!TestServer() || !TestServer()->Ok())
-        GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(TestServer() && TestServer()->Ok()) << "Xvfb did not start";
     Sim(0, {});
     Set("Port", "0");
     Open();
@@ -88,8 +87,7 @@ TEST_F(ClickedWindow, ButtonOneDisconnectsAndReconnects) {
 // Button 1 pressed while the instrument is still sending its answer to the poll: the
 // disconnection waits until the exchange is over instead of closing the line under it.
 TEST_F(ClickedWindow, ButtonOneDuringASlowPollDisconnectsAfterTheExchange) {
-    if (!TestServer() || !TestServer()->Ok())
-        GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(TestServer() && TestServer()->Ok()) << "Xvfb did not start";
     Sim(0, {"--trickle", "0.1@07"}); // about a second for the answer to each poll
     Set("Port", "0");
     Open();
@@ -141,8 +139,7 @@ double ShareShownOnScreen(QWidget* box) {
 // trxsim keeps its filter, so the instruction to insert the stored one comes again after each
 // OK, over the main window and after the serial exchange that asked the instrument again.
 TEST_F(ClickedWindow, RepeatedFilterInstructionShowsOnTheScreen) {
-    if (!TestServer() || !TestServer()->Ok())
-        GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(TestServer() && TestServer()->Ok()) << "Xvfb did not start";
     sims.push_back(std::make_unique<SimProcess>(PortPath(0), std::vector<std::string>{
                                                                  "--conditions", "2,1,2,0,0"}));
     Set("Port", "0");

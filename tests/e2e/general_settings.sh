@@ -16,11 +16,7 @@ LANGUAGE_INDEX=${LANGUAGE_INDEX:-0}
 SHOT=${SHOT:-}
 WIRE=$TMP/wire.log
 # Conditions as the program stores them by default, so that no filter instruction comes up.
-"$TRXSIM" --class 2 --name "Lumetta" --conditions 2,1,2,0,2 --link "$TMP/tty" --log "$WIRE" \
-    >"$TMP/trxsim.out" 2>&1 &
-SIM=$!
-for _ in $(seq 50); do [ -L "$TMP/tty" ] && break; sleep 0.1; done
-[ -L "$TMP/tty" ] || fail "trxsim made no terminal: $(cat "$TMP/trxsim.out")"
+start_trxsim "$TMP/tty" --class 2 --name "Lumetta" --conditions 2,1,2,0,2 --log "$WIRE"
 
 INI=$TMP/settings.ini
 printf '[Settings]\r\nlanguage=%s\r\nDeviceClass=0\r\nPort=0\r\nMode=0\r\n[Ports]\r\nCOM1=%s\r\n' \
@@ -60,12 +56,7 @@ choose() {
 }
 confirm() {
     at 537 25 click 1
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^(General settings|Allgemeine Einstellungen)$' \
-            >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the dialog stays open after OK"
+    await_closed '^(General settings|Allgemeine Einstellungen)$' "the dialog after OK"
 }
 # Answers the next box (titled with the program's name) with a key.
 answer_box() {
@@ -105,12 +96,7 @@ choose 120 354 "$([ "$LANGUAGE_INDEX" = 1 ] && echo Up || echo Down)" # the othe
 confirm
 answer_box Return "the question whether to end the program for the new language" # Yes
 answer_box Escape "the question about the reference measurement of emission"
-for _ in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$APP" 2>/dev/null && fail "the program did not end for the new language"
-status=0
-wait "$APP" || status=$?
-APP=""
-[ $status -eq 0 ] || fail "exit status $status after the language change"
+await_exit "Yes to ending the program for the new language"
 
 OTHER=$((1 - LANGUAGE_INDEX))
 grep -q "^language=$OTHER" "$INI" || fail "new language not stored: $(cat "$INI")"

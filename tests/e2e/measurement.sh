@@ -25,16 +25,12 @@ failed() {
 start_session
 setxkbmap "$LAYOUT" || failed "no layout $LAYOUT"
 
-"$RECEIVER" "$TMP/keys" &
-RECV=$!
-for _ in $(seq 50); do [ -s "$TMP/keys.ready" ] && break; sleep 0.1; done
-[ -s "$TMP/keys.ready" ] || failed "key_receiver did not start"
-RECEIVER_WINDOW=$(cat "$TMP/keys.ready")
+start_receiver "$TMP/keys"
 
 text() { lng_text "$SOURCE_DIR/lng/TRVL1.lng" MyWorkWindow "$1"; }
 LINK=$TMP/trx
 # The conditions that a new settings file holds, so that connecting asks nothing.
-SIM_ARGS=(--link "$LINK" --conditions 2,1,2,0,2)
+SIM_ARGS=(--conditions 2,1,2,0,2)
 CLASS=0
 FUNCTIONS=()
 case $SCENARIO in
@@ -51,9 +47,7 @@ printout)
     SIM_ARGS+=(--rate 1200 --interval 1500 --printout $'L* 52.31 a*-1.20;b* 3.4%|\x01\x02|dE 0,87') ;;
 *) failed "unknown scenario" ;;
 esac
-"$TRXSIM" "${SIM_ARGS[@]}" >/dev/null &
-SIM=$!
-for _ in $(seq 50); do [ -e "$LINK" ] && break; sleep 0.1; done
+start_trxsim "$LINK" "${SIM_ARGS[@]}"
 
 {
     printf '%s\r\n' "[Settings]" "Port=0" "DeviceClass=$CLASS" "ItemSeparator=5" \

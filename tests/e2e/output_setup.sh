@@ -9,10 +9,7 @@ RECEIVER=$3
 source "$(dirname "$0")/xsession.sh"
 start_session
 
-"$TRXSIM" --link "$TMP/com1" --conditions 2,1,2,0,2 --measure-every 3600000 >"$TMP/sim.log" 2>&1 &
-SIM=$!
-for _ in $(seq 100); do [ -e "$TMP/com1" ] && break; sleep 0.05; done
-[ -e "$TMP/com1" ] || fail "trxsim gave no terminal: $(cat "$TMP/sim.log")"
+start_trxsim "$TMP/com1" --conditions 2,1,2,0,2 --measure-every 3600000
 
 INI=$TMP/t.ini
 printf '[Settings]\r\nlanguage=0\r\nPort=0\r\nDeviceClass=0\r\n\r\n[Ports]\r\nCOM1=%s\r\n' \
@@ -37,18 +34,11 @@ xdotool key --delay 100 space Tab space
 xdotool key --delay 100 Tab Tab Tab Tab Tab
 xdotool type --delay 100 T
 xdotool key Return
-for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Output setup$' >/dev/null 2>&1 || break
-    sleep 0.1
-done
-xdotool search --onlyvisible --name '^Output setup$' >/dev/null 2>&1 && fail "the dialog stayed open"
+await_closed '^Output setup$' "the output setup dialog after OK"
 tr -d '\r' <"$INI" | grep -qx 'ItemSeparator=5' || fail "value separator not stored: $(cat "$INI")"
 
 # A receiving client with the focus, then one measurement on the instrument.
-"$RECEIVER" "$TMP/keys" &
-RECV=$!
-for _ in $(seq 200); do [ -s "$TMP/keys.ready" ] && break; sleep 0.05; done
-[ -s "$TMP/keys.ready" ] || fail "the receiving client got no focus"
+start_receiver "$TMP/keys"
 kill -USR1 "$SIM"
 for _ in $(seq 200); do
     [ "$(tr -cd '\n' <"$TMP/keys" 2>/dev/null | wc -c)" -ge 2 ] && break

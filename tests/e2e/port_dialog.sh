@@ -14,10 +14,7 @@ start_session
 SHOT=${SHOT:-}
 WIRE=$TMP/wire.log
 # Conditions as the program stores them by default, so that no filter instruction comes up.
-"$TRXSIM" --conditions 2,1,2,0,2 --link "$TMP/tty" --log "$WIRE" >"$TMP/trxsim.out" 2>&1 &
-SIM=$!
-for _ in $(seq 50); do [ -L "$TMP/tty" ] && break; sleep 0.1; done
-[ -L "$TMP/tty" ] || fail "trxsim made no terminal: $(cat "$TMP/trxsim.out")"
+start_trxsim "$TMP/tty" --conditions 2,1,2,0,2 --log "$WIRE"
 
 # The unplugged USB instrument: start-up connects nothing and asks nothing.
 INI=$TMP/settings.ini
@@ -38,13 +35,7 @@ open_dialog() {
     await_dialog '^Port and instrument$' 880 462 "the port dialog ($1)"
     xdotool windowfocus --sync "$DIALOG"
 }
-dialog_closed() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name '^Port and instrument$' >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the port dialog did not close ($1)"
-}
+dialog_closed() { await_closed '^Port and instrument$' "the port dialog ($1)"; }
 now_ms() { date +%s%3N; }
 
 open_dialog "connect"

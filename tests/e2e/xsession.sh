@@ -1,5 +1,5 @@
 # Sourced by the end-to-end scripts: a private Xvfb, and starting, checking and quitting the
-# program there. The sourcing script may set TMP (removed at exit); APP (the program), then SIM
+# program there. TMP is a folder of its own, removed at exit; APP (the program), then SIM
 # (trxsim) and RECV (a receiving X client) are killed at exit.
 # Every wait is bounded generously: a loaded machine makes the scripts slower, not red.
 set -euo pipefail
@@ -10,7 +10,8 @@ APP=""
 SIM=""
 RECV=""
 XVFB=""
-TMP=${TMP:-$(mktemp -d)}
+# Never one taken over from the environment, where TMP often names the system's /tmp.
+TMP=$(mktemp -d)
 chmod 755 "$TMP"
 cleanup() {
     local pid
@@ -64,6 +65,36 @@ start_session() {
 settings_without_instrument() {
     printf '[Settings]\nDeviceClass=5\n' >"$1"
     export TARVOLIN_ORB_ATTACHED=0
+}
+
+# trxsim (the path in TRXSIM) with its terminal at the given link, further arguments its own;
+# returns once the terminal is there. Its output goes to $TMP/trxsim.out.
+start_trxsim() {
+    local link=$1
+    shift
+    "$TRXSIM" --link "$link" "$@" >"$TMP/trxsim.out" 2>&1 &
+    SIM=$!
+    for _ in $(seq 200); do [ -e "$link" ] && return 0; sleep 0.05; done
+    fail "trxsim made no terminal at $link: $(cat "$TMP/trxsim.out")"
+}
+
+# key_receiver (the path in RECEIVER) writing what it is typed into the given file; returns once
+# it has the focus, its window in RECEIVER_WINDOW.
+start_receiver() {
+    "$RECEIVER" "$1" &
+    RECV=$!
+    for _ in $(seq 200); do [ -s "$1.ready" ] && break; sleep 0.05; done
+    [ -s "$1.ready" ] || fail "key_receiver did not start"
+    RECEIVER_WINDOW=$(cat "$1.ready")
+}
+
+# Waits until no visible window is titled as the pattern says; the second argument names it.
+await_closed() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "$2 stays open"
 }
 
 # Presses Return on a box of the program that shows within the given seconds, if one does.
@@ -143,16 +174,22 @@ check_menus() {
     done
 }
 
+# Waits until the program started as $APP ends, and checks its exit status; the argument says
+# what should have ended it.
+await_exit() {
+    local status=0
+    for _ in $(seq 300); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$APP" 2>/dev/null && fail "program still running after $1"
+    wait "$APP" || status=$?
+    APP=""
+    [ $status -eq 0 ] || fail "exit status $status after $1"
+}
+
 # Quits through the first item of the file menu (its mnemonic the third argument, default alt+f)
 # and checks the exit status.
 quit_program() {
-    local win=$1 status=0
-    xdotool windowfocus --sync "$win"
+    xdotool windowfocus --sync "$1"
     open_menu "${3:-alt+f}" "$(visible_windows)" "$2"
     xdotool key Return
-    for _ in $(seq 300); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$APP" 2>/dev/null && fail "program still running after the quit item ($2)"
-    wait "$APP" || status=$?
-    APP=""
-    [ $status -eq 0 ] || fail "exit status $status ($2)"
+    await_exit "the quit item ($2)"
 }

@@ -38,8 +38,7 @@ void Settle(int milliseconds) {
 class RealInput : public testing::Test {
 protected:
     void SetUp() override {
-        if (!TestServer() || !TestServer()->Ok())
-            GTEST_SKIP() << "no Xvfb";
+        ASSERT_TRUE(TestServer() && TestServer()->Ok()) << "Xvfb did not start";
         SetResourceFolder(TARVOLIN_STAGE_DIR "/bin");
     }
     Watchdog watchdog{60};

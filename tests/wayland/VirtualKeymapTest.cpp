@@ -14,11 +14,7 @@ namespace {
 
 std::array<unsigned, 256> CodePoints(int codePage) {
     SetCodePage(codePage);
-    std::array<unsigned, 256> codePoints{};
-    for (int byte = 1; byte < 256; ++byte) {
-        unsigned codePoint = DecodeOneUtf8(CodePageToUtf8(std::string(1, static_cast<char>(byte))));
-        codePoints[byte] = codePoint == 0xFFFD ? 0 : codePoint;
-    }
+    const std::array<unsigned, 256> codePoints = CodePointsOfCodePage();
     SetCodePage(1252);
     return codePoints;
 }
@@ -29,15 +25,20 @@ struct XkbDeleter {
     void operator()(xkb_state* state) const { xkb_state_unref(state); }
 };
 
+// The keymap as a compositor compiles it; null when it does not compile.
+std::unique_ptr<xkb_keymap, XkbDeleter> Compile(const VirtualKeymap& keymap) {
+    std::unique_ptr<xkb_context, XkbDeleter> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+    return std::unique_ptr<xkb_keymap, XkbDeleter>(xkb_keymap_new_from_string(
+        context.get(), keymap.text.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
+}
+
 class VirtualKeymapTest : public testing::TestWithParam<int> {};
 
 TEST_P(VirtualKeymapTest, EveryCharacterOfTheCodePageComesOutOfItsKey) {
     const std::array<unsigned, 256> codePoints = CodePoints(GetParam());
     const VirtualKeymap keymap = BuildVirtualKeymap(codePoints);
 
-    std::unique_ptr<xkb_context, XkbDeleter> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
-    std::unique_ptr<xkb_keymap, XkbDeleter> compiled(xkb_keymap_new_from_string(
-        context.get(), keymap.text.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    const std::unique_ptr<xkb_keymap, XkbDeleter> compiled = Compile(keymap);
     ASSERT_TRUE(compiled) << keymap.text;
 
     int typed = 0;
@@ -61,9 +62,7 @@ TEST_P(VirtualKeymapTest, EveryCharacterOfTheCodePageComesOutOfItsKey) {
 
 TEST(VirtualKeymap, SeparatorAndModifierKeysAreWhereTheKeyOutputExpectsThem) {
     const VirtualKeymap keymap = BuildVirtualKeymap(CodePoints(1252));
-    std::unique_ptr<xkb_context, XkbDeleter> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
-    std::unique_ptr<xkb_keymap, XkbDeleter> compiled(xkb_keymap_new_from_string(
-        context.get(), keymap.text.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    const std::unique_ptr<xkb_keymap, XkbDeleter> compiled = Compile(keymap);
     ASSERT_TRUE(compiled);
     const struct {
         unsigned char virtualKey;
