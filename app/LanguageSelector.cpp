@@ -3,7 +3,7 @@
 #include "app/SettingsKeys.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
-#include "platform/Window.h"
+#include "platform/ListBox.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -8,8 +8,9 @@
 #include "app/UserEvents.h"
 #include "catalogue/FunctionCatalogue.h"
 #include "color/OutputSteps.h"
+#include "platform/Dialogs.h"
+#include "platform/StatusBar.h"
 #include "platform/Timer.h"
-#include "platform/Window.h"
 
 #include <cstdint>
 #include <memory>

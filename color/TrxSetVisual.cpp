@@ -4,8 +4,9 @@
 #include "color/GroupTexts.h"
 #include "color/Illuminant.h"
 #include "platform/Config.h"
+#include "platform/ListBox.h"
 #include "platform/MessageBox.h"
-#include "platform/Window.h"
+#include "platform/TextControls.h"
 #include "text/Text.h"
 
 namespace {

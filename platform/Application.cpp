@@ -1,12 +1,12 @@
 #include "platform/Application.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Font.h"
 #include "platform/International.h"
 #include "platform/Menu.h"
 #include "platform/Misc.h"
 #include "platform/QtFont.h"
 #include "platform/QtText.h"
-#include "platform/Window.h"
 
 #include <QApplication>
 #include <QEvent>

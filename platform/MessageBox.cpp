@@ -2,7 +2,7 @@
 
 #include "platform/QtText.h"
 #include "platform/Responder.h"
-#include "platform/Window.h"
+#include "platform/WindowBase.h"
 
 #include <QApplication>
 #include <QMessageBox>

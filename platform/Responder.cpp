@@ -1,6 +1,6 @@
 #include "platform/Responder.h"
 
-#include "platform/Window.h"
+#include "platform/Dialogs.h"
 
 namespace {
 Responder* currentResponder = nullptr;

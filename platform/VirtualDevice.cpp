@@ -3,7 +3,7 @@
 #include "platform/Misc.h"
 #include "platform/QtColor.h"
 #include "platform/QtText.h"
-#include "platform/Window.h"
+#include "platform/WindowBase.h"
 
 #include <QFont>
 #include <QFontMetrics>

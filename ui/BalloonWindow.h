@@ -1,8 +1,9 @@
 #pragma once
 // The help balloon of a bitmap button. At most one exists at a time.
 
+#include "platform/Dialogs.h"
 #include "platform/Geometry.h"
-#include "platform/Window.h"
+#include "platform/TextControls.h"
 
 #include <memory>
 #include <string>

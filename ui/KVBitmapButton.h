@@ -2,10 +2,10 @@
 // A push button that shows an image, draws its own disabled look and can show a balloon help
 // text when the pointer rests on it.
 
+#include "platform/Buttons.h"
 #include "platform/Geometry.h"
 #include "platform/Misc.h"
 #include "platform/Timer.h"
-#include "platform/Window.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,9 @@
 // A row or column of bitmap buttons that the bar creates, lines up and owns. In dialogs the bar
 // stacks its buttons at the top right; the standard kinds bring their own label and image.
 
+#include "platform/Dialogs.h"
 #include "platform/Geometry.h"
-#include "platform/Window.h"
+#include "platform/TextControls.h"
 #include "ui/KVBitmapButton.h"
 
 #include <memory>

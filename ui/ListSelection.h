@@ -3,7 +3,7 @@
 // (a drop-down list would otherwise keep its first entry), and no selection keeps the stored
 // value, so that a value the operator did not touch is written back unchanged.
 
-#include "platform/Window.h"
+#include "platform/ListBox.h"
 
 void SelectPosOrNone(ListBox& list, long pos);
 long SelectedPosOr(const ListBox& list, long kept);

@@ -2,9 +2,10 @@
 // The about box: the logo picture, titled by whoever runs it. A click on the picture ends it
 // with 1; the window's close button ends it with 0.
 
+#include "platform/Dialogs.h"
 #include "platform/MessageParent.h"
 #include "platform/Misc.h"
-#include "platform/Window.h"
+#include "platform/TextControls.h"
 
 #include <memory>
 #include <string>

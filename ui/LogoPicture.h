@@ -2,7 +2,7 @@
 // The logo picture and how a logo window sizes itself to it.
 
 #include "platform/Misc.h"
-#include "platform/Window.h"
+#include "platform/WindowBase.h"
 
 // "logo.bmp" of the program's pictures; empty (and said on standard error) when missing.
 Bitmap LoadLogoPicture();

@@ -2,7 +2,10 @@
 // The controls of the settings dialog resource 10047, at their pixel positions. The texts are
 // set by the dialog class that uses it.
 
-#include "platform/Window.h"
+#include "platform/Buttons.h"
+#include "platform/Dialogs.h"
+#include "platform/ListBox.h"
+#include "platform/TextControls.h"
 
 class ModalDialogKORVATSETUP : public ModalDialog {
 public:

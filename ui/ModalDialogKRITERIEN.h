@@ -3,7 +3,9 @@
 // additional-description pattern and a search button. The program itself never opens it; a
 // program that uses it connects the button and reads the fields itself.
 
-#include "platform/Window.h"
+#include "platform/Buttons.h"
+#include "platform/Dialogs.h"
+#include "platform/TextControls.h"
 
 class ModalDialogKRITERIEN : public ModalDialog {
 public:

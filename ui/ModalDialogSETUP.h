@@ -3,7 +3,10 @@
 // functions with the buttons that move functions between them, the three separator lists and
 // the label check box.
 
-#include "platform/Window.h"
+#include "platform/Buttons.h"
+#include "platform/Dialogs.h"
+#include "platform/ListBox.h"
+#include "platform/TextControls.h"
 
 class ModalDialogSETUP : public ModalDialog {
 public:

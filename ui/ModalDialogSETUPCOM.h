@@ -3,7 +3,9 @@
 // behind it on this machine, the device class and the line parameters of a generic printout
 // device.
 
-#include "platform/Window.h"
+#include "platform/Dialogs.h"
+#include "platform/ListBox.h"
+#include "platform/TextControls.h"
 
 class ModalDialogSETUPCOM : public ModalDialog {
 public:

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/Window.h"
+#include "platform/TextControls.h"
 
 class NumEditor : public Edit {
 public:

@@ -2,7 +2,7 @@
 
 #include "platform/InternalError.h"
 #include "platform/Misc.h"
-#include "platform/Window.h"
+#include "platform/WindowBase.h"
 
 namespace {
 const char* Module = "windowpl";

@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "platform/Window.h"
+#include "platform/WindowBase.h"
 
 void ShowAt(Window& control, int x, int y, int width, int height);
 void ShowControls(std::initializer_list<Window*> controls, bool show);

@@ -1,8 +1,9 @@
 #pragma once
 // The window shown while the program starts: the logo picture, centred on the screen.
 
+#include "platform/Dialogs.h"
 #include "platform/Misc.h"
-#include "platform/Window.h"
+#include "platform/TextControls.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "app/FontSettings.h"
 #include "app/LanguageSelector.h"
 #include "platform/Config.h"
-#include "platform/Window.h"
+#include "platform/ListBox.h"
 #include "tests/support/TestSupport.h"
 
 #include <cstdlib>

@@ -3,8 +3,10 @@
 #include "ColorTexts.h"
 #include "color/TrxSetVisual.h"
 #include "platform/Config.h"
+#include "platform/Dialogs.h"
+#include "platform/ListBox.h"
 #include "platform/Responder.h"
-#include "platform/Window.h"
+#include "platform/TextControls.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

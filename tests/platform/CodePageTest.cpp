@@ -1,5 +1,5 @@
 #include "platform/CodePage.h"
-#include "platform/Window.h"
+#include "platform/TextControls.h"
 
 #include <QLabel>
 #include <QLineEdit>

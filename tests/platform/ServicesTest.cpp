@@ -1,11 +1,11 @@
 #include "platform/Application.h"
 #include "platform/DeviceLock.h"
+#include "platform/Dialogs.h"
 #include "platform/InternalError.h"
 #include "platform/MessageParent.h"
 #include "platform/Responder.h"
 #include "platform/Tick.h"
 #include "platform/Timer.h"
-#include "platform/Window.h"
 
 #include <gtest/gtest.h>
 #include <vector>

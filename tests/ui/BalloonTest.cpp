@@ -1,6 +1,6 @@
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/Tick.h"
-#include "platform/Window.h"
 #include "ui/BalloonWindow.h"
 #include "ui/KVBitmapButton.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/International.h"
-#include "platform/Window.h"
 #include "ui/NumEditor.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/Misc.h"
 #include "platform/Responder.h"
-#include "platform/Window.h"
 #include "ui/PlaceWindow.h"
 
 #include <gtest/gtest.h>

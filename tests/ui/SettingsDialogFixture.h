@@ -11,8 +11,8 @@
 
 #include "app/MyApp.h"
 #include "platform/Config.h"
+#include "platform/Dialogs.h"
 #include "platform/Responder.h"
-#include "platform/Window.h"
 #include "tests/support/TestSupport.h"
 #include "text/Text.h"
 #include "ui/KORVATSetup.h"

@@ -1,0 +1,107 @@
+#include "platform/StatusBar.h"
+
+#include "platform/QtText.h"
+#include "platform/WindowInternal.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QFrame>
+#include <QLabel>
+#include <QResizeEvent>
+
+namespace {
+
+class StatusBarWidget : public QFrame {
+public:
+    struct Field {
+        unsigned short id;
+        int width;
+        QLabel* label;
+    };
+
+    explicit StatusBarWidget(QWidget* parent) : QFrame(parent) {}
+
+    Field* Find(unsigned short id) {
+        for (Field& field : fields)
+            if (field.id == id)
+                return &field;
+        return nullptr;
+    }
+    void Insert(unsigned short id, int width) {
+        if (Find(id))
+            return;
+        auto* label = new QLabel(this);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setIndent(3);
+        label->show();
+        fields.push_back({id, width, label});
+        Arrange();
+    }
+    void Remove(unsigned short id) {
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            if (it->id == id) {
+                delete it->label;
+                fields.erase(it);
+                break;
+            }
+        Arrange();
+    }
+    std::vector<Field> fields;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QFrame::resizeEvent(event);
+        Arrange();
+    }
+
+private:
+    void Arrange() {
+        int x = 0;
+        for (Field& field : fields) {
+            field.label->setGeometry(x, 0, std::max(field.width, 0), height());
+            x += std::max(field.width, 0);
+        }
+    }
+};
+
+StatusBarWidget* Bar(const Window* window) {
+    return static_cast<StatusBarWidget*>(window->Widget());
+}
+
+} // namespace
+
+StatusBar::StatusBar(Window* parent) : Window(parent, new StatusBarWidget(ClientArea(parent))) {}
+
+void StatusBar::InsertItem(unsigned short id, int width) {
+    if (StatusBarWidget* bar = Bar(this))
+        bar->Insert(id, width);
+}
+
+void StatusBar::RemoveItem(unsigned short id) {
+    if (StatusBarWidget* bar = Bar(this))
+        bar->Remove(id);
+}
+
+void StatusBar::SetItemText(unsigned short id, const std::string& text) {
+    StatusBarWidget* bar = Bar(this);
+    if (auto* field = bar ? bar->Find(id) : nullptr)
+        field->label->setText(ToQString(text));
+}
+
+std::string StatusBar::GetItemText(unsigned short id) const {
+    StatusBarWidget* bar = Bar(this);
+    auto* field = bar ? bar->Find(id) : nullptr;
+    return field ? FromQString(field->label->text()) : std::string();
+}
+
+int StatusBar::GetItemWidth(unsigned short id) const {
+    StatusBarWidget* bar = Bar(this);
+    auto* field = bar ? bar->Find(id) : nullptr;
+    return field ? field->width : 0;
+}
+
+unsigned short StatusBar::GetItemCount() const {
+    StatusBarWidget* bar = Bar(this);
+    return bar ? static_cast<unsigned short>(bar->fields.size()) : 0;
+}
