@@ -3,12 +3,12 @@
 // (colour system, metamerism test illuminants, averaging, white calibration, measurement at the
 // instrument, user name). Run stores every option on OK, also those a derived dialog hides.
 
-#include "color/TrxSetVisual.h"
 #include "platform/MessageParent.h"
 #include "text/Text.h"
 #include "ui/KVBitmapButtonBar.h"
 #include "ui/ModalDialogKORVATSETUP.h"
 #include "ui/NumEditor.h"
+#include "ui/TrxSetVisual.h"
 
 // A test illuminant: illuminant code and Dxx temperature number.
 struct TestIlluminant {

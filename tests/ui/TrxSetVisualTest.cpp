@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "ColorTexts.h"
-#include "color/TrxSetVisual.h"
 #include "platform/Config.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "platform/Responder.h"
 #include "platform/TextControls.h"
+#include "tests/color/ColorTexts.h"
 #include "tests/support/TestSupport.h"
+#include "ui/TrxSetVisual.h"
 
 namespace {
 

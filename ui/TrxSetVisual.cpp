@@ -1,4 +1,4 @@
-#include "color/TrxSetVisual.h"
+#include "ui/TrxSetVisual.h"
 
 #include "color/ConditionTexts.h"
 #include "color/GroupTexts.h"

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/TestSupport.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+// The colour layer holds data and rules only: the USB plug-in and the probe link it, so it must
+// not pull in the windows, the dialogs or the application. The rule is checked on everything a
+// file of color/ reaches through the tree's own headers, so a header that brings a window header
+// along breaks it as surely as a direct include.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A header that makes a file depend on windows: every window and control family includes
+// WindowBase.h, so reaching it is what counts; menus and the toolkit's own headers stand apart.
+bool IsWindowHeader(const std::string& include) {
+    return include == "platform/WindowBase.h" || include == "platform/WindowInternal.h" ||
+           include == "platform/Menu.h" || include.rfind("ui/", 0) == 0 ||
+           include.rfind("app/", 0) == 0 || include.rfind("<Q", 0) == 0;
+}
+
+// What a file includes: quoted names as written, angle names with their brackets.
+std::vector<std::string> IncludesOf(const fs::path& file) {
+    static const std::regex line(R"re(^\s*#\s*include\s*("([^"]+)"|<([^>]+)>))re");
+    std::vector<std::string> includes;
+    std::ifstream in(file);
+    std::string text;
+    std::smatch match;
+    while (std::getline(in, text))
+        if (std::regex_search(text, match, line))
+            includes.push_back(match[2].matched ? match[2].str() : "<" + match[3].str() + ">");
+    return includes;
+}
+
+// Each file under root/folder that reaches a window header, with the chain of includes that
+// leads there ("color/A.cpp -> platform/B.h -> platform/WindowBase.h").
+std::vector<std::string> WindowIncludeChains(const fs::path& root, const std::string& folder) {
+    std::vector<std::string> chains;
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp"))
+            continue;
+        const std::string start = fs::relative(entry.path(), root).generic_string();
+        // Breadth first, so the chain reported is a shortest one.
+        std::map<std::string, std::string> chainTo{{start, start}};
+        std::vector<std::string> queue{start};
+        for (std::size_t next = 0; next < queue.size(); ++next) {
+            const std::string current = queue[next];
+            for (const std::string& include : IncludesOf(root / current)) {
+                if (chainTo.count(include))
+                    continue;
+                const std::string chain = chainTo[current] + " -> " + include;
+                chainTo[include] = chain;
+                if (IsWindowHeader(include)) {
+                    chains.push_back(chain);
+                    continue;
+                }
+                // Headers of the tree are named from its root; generated and system headers are
+                // not in it and end the chain.
+                if (include.front() != '<' && fs::is_regular_file(root / include))
+                    queue.push_back(include);
+            }
+        }
+    }
+    std::sort(chains.begin(), chains.end());
+    return chains;
+}
+
+TEST(LayerRule, WindowHeadersAreFoundDirectlyAndThroughOtherHeaders) {
+    TempDir tree;
+    fs::create_directories(tree.File("color"));
+    fs::create_directories(tree.File("platform"));
+    WriteFile(tree.File("platform/WindowBase.h"), "#pragma once\n");
+    WriteFile(tree.File("platform/Buttons.h"), "#include \"platform/WindowBase.h\"\n");
+    WriteFile(tree.File("platform/Helper.h"),
+              "#include <string>\n#include \"platform/Buttons.h\"\n");
+    WriteFile(tree.File("platform/Config.h"), "#include <string>\n");
+    WriteFile(tree.File("color/Rules.cpp"),
+              "#include \"color/Rules.h\"\n#include \"platform/Config.h\"\n#include \"Gen.h\"\n");
+    WriteFile(tree.File("color/Rules.h"), "#pragma once\n#include <vector>\n");
+    WriteFile(tree.File("color/Visual.cpp"), "  #  include \"platform/Helper.h\"\n");
+    WriteFile(tree.File("color/Paint.cpp"), "#include <QPainter>\n// #include \"ui/Logo.h\"\n");
+
+    EXPECT_EQ(
+        WindowIncludeChains(tree.Path(), "color"),
+        (std::vector<std::string>{"color/Paint.cpp -> <QPainter>",
+                                  "color/Visual.cpp -> platform/Helper.h -> platform/Buttons.h -> "
+                                  "platform/WindowBase.h"}));
+}
+
+TEST(LayerRule, TheColourLayerReachesNoWindowHeader) {
+    const std::vector<std::string> chains = WindowIncludeChains(TARVOLIN_SOURCE_DIR, "color");
+    std::string report;
+    for (const std::string& chain : chains)
+        report += chain + "\n";
+    EXPECT_TRUE(chains.empty()) << report;
+}
+
+} // namespace
