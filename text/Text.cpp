@@ -6,59 +6,31 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 // ---- TextAry -------------------------------------------------------------------------------
 
-TextAry::TextAry(unsigned long size) : slots(size, nullptr) {}
+TextAry::TextAry(unsigned long size) : slots(size) {}
 
-// A copy shares the texts and never deletes them; the original keeps owning them.
-TextAry::TextAry(const TextAry& other) : slots(other.slots), owner(false) {}
-
-TextAry& TextAry::operator=(const TextAry& other) {
-    if (this != &other) {
-        Clear();
-        slots = other.slots;
-        owner = false;
-    }
-    return *this;
-}
-
-TextAry::~TextAry() {
-    Clear();
-}
-
-std::string* TextAry::Put(unsigned long index, std::string* text) {
+std::optional<std::string> TextAry::Put(unsigned long index, std::string text) {
     if (index >= slots.size())
-        slots.resize(index + 1, nullptr);
-    std::string* previous = slots[index];
-    slots[index] = text;
-    return previous;
+        slots.resize(index + 1);
+    return std::exchange(slots[index], std::move(text));
 }
 
-std::string* TextAry::Get(unsigned long index) const {
-    return index < slots.size() ? slots[index] : nullptr;
+const std::string* TextAry::Get(unsigned long index) const {
+    return index < slots.size() && slots[index] ? &*slots[index] : nullptr;
 }
 
 void TextAry::ChangeSize(unsigned long size) {
-    if (owner)
-        for (unsigned long i = size; i < slots.size(); ++i)
-            delete slots[i];
-    slots.resize(size, nullptr);
-}
-
-void TextAry::Clear() {
-    if (owner)
-        for (std::string* text : slots)
-            delete text;
-    slots.clear();
-    owner = true;
+    slots.resize(size);
 }
 
 // ---- Text ----------------------------------------------------------------------------------
 
 unsigned Text::CountryCode = 1;
 TextAry Text::aTextAry;
-std::string* Text::GroupHeaderAry[Text::MaxGroups] = {};
+std::array<std::string, Text::MaxGroups> Text::GroupHeaderAry;
 unsigned long Text::GroupIndexAry[Text::MaxGroups + 1] = {};
 unsigned Text::TextGroupCntr = 0;
 unsigned Text::TotalEntryCntr = 0;
@@ -249,7 +221,7 @@ unsigned char Text::ParseTextFile(const std::string& fileName, FileFault& fault)
             state = State::InGroupName;
         } else if (c == '}' && state == State::InGroupName) {
             if (TextGroupCntr < MaxGroups)
-                GroupHeaderAry[TextGroupCntr++] = new std::string(name);
+                GroupHeaderAry[TextGroupCntr++] = name;
             state = State::Between;
         } else if (c == '[') {
             // An entry inside the braces means a group that was never closed.
@@ -296,10 +268,8 @@ unsigned char Text::ParseTextFile(const std::string& fileName, FileFault& fault)
     const bool failed = fault.count > 0;
     if (failed) {
         // A faulty file contributes nothing.
-        for (unsigned g = groupsBefore; g < TextGroupCntr; ++g) {
-            delete GroupHeaderAry[g];
-            GroupHeaderAry[g] = nullptr;
-        }
+        for (unsigned g = groupsBefore; g < TextGroupCntr; ++g)
+            GroupHeaderAry[g].clear();
         TextGroupCntr = groupsBefore;
         TotalEntryCntr = entriesBefore;
     }
@@ -318,11 +288,8 @@ void Text::ReadString(const std::string& fileName) {
     char previous = ' ';
 
     auto store = [&] {
-        std::string* stored = new std::string(ConvertText(text.substr(0, endLength)));
         if (Index < TotalEntryCntr)
-            delete aTextAry.Put(Index++, stored);
-        else
-            delete stored;
+            aTextAry.Put(Index++, ConvertText(text.substr(0, endLength)));
         text.clear();
         endLength = 0;
         closingSeen = false;
@@ -376,13 +343,13 @@ std::string Text::GetText(unsigned group, unsigned long index) {
     unsigned long position = GroupIndexAry[group] + index;
     if (position >= TotalEntryCntr)
         return {};
-    std::string* text = aTextAry.Get(position);
+    const std::string* text = aTextAry.Get(position);
     return text ? *text : std::string();
 }
 
 unsigned Text::GetGroupNr(const std::string& name) {
     for (unsigned g = 0; g < TextGroupCntr; ++g)
-        if (GroupHeaderAry[g] && *GroupHeaderAry[g] == name)
+        if (GroupHeaderAry[g] == name)
             return g;
     return NoGroup;
 }
@@ -395,10 +362,8 @@ unsigned long Text::GetEntryCount(unsigned group) {
 
 void Text::FreeResources() {
     aTextAry.Clear();
-    for (unsigned g = 0; g < MaxGroups; ++g) {
-        delete GroupHeaderAry[g];
-        GroupHeaderAry[g] = nullptr;
-    }
+    for (std::string& name : GroupHeaderAry)
+        name.clear();
     TextGroupCntr = 0;
     TotalEntryCntr = 0;
     Index = 0;

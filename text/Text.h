@@ -1,30 +1,30 @@
 #pragma once
 // Language text files: every user-visible wording is looked up by text group and index.
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
-// Owned text slots; an empty slot holds null.
+// Text slots that own their texts; an empty slot holds no text. A copy is a copy of the texts,
+// and two arrays are equal when they hold the same texts in the same slots.
 class TextAry {
 public:
     explicit TextAry(unsigned long size = 16);
-    TextAry(const TextAry& other);
-    TextAry& operator=(const TextAry& other);
-    ~TextAry();
 
-    // Replaces the slot and returns the previous pointer (the caller then owns it).
-    std::string* Put(unsigned long index, std::string* text);
-    std::string* Get(unsigned long index) const;
+    // Replaces the slot and returns what it held before.
+    std::optional<std::string> Put(unsigned long index, std::string text);
+    // The text of the slot, null when the slot is empty or beyond the end; valid until the slot
+    // changes.
+    const std::string* Get(unsigned long index) const;
     void ChangeSize(unsigned long size);
     unsigned long GetSize() const { return slots.size(); }
-    // Deletes every text and empties the array.
-    void Clear();
-    bool operator==(const TextAry& other) const { return slots == other.slots; }
-    bool operator!=(const TextAry& other) const { return slots != other.slots; }
+    // Empties the array.
+    void Clear() { slots.clear(); }
+    bool operator==(const TextAry& other) const = default;
 
 private:
-    std::vector<std::string*> slots;
-    bool owner = true;
+    std::vector<std::optional<std::string>> slots;
 };
 
 class Text {
@@ -71,7 +71,7 @@ private:
 
     static unsigned CountryCode;
     static TextAry aTextAry;
-    static std::string* GroupHeaderAry[MaxGroups];
+    static std::array<std::string, MaxGroups> GroupHeaderAry;
     static unsigned long GroupIndexAry[MaxGroups + 1];
     static unsigned TextGroupCntr;
     static unsigned TotalEntryCntr;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,25 @@ TEST_F(TextFiles, SegmentBeforeLoadingAndAfterFreeingIsEmpty) {
     Text::FreeResources();
     EXPECT_EQ(TextSegment("G")[0], "");
     EXPECT_EQ(Text::GetCountryCode(), 1u);
+}
+
+TEST(TextArray, ACopyHoldsItsOwnTextsAndOutlivesItsSource) {
+    auto source = std::make_unique<TextAry>(2);
+    source->Put(0, "Separator");
+    TextAry copy(*source);
+    TextAry assigned;
+    assigned = *source;
+    EXPECT_EQ(copy, *source);
+
+    EXPECT_EQ(source->Put(0, "changed"), "Separator");
+    EXPECT_NE(copy, *source);
+    source.reset();
+    for (const TextAry* array : {&copy, &assigned}) {
+        ASSERT_NE(array->Get(0), nullptr);
+        EXPECT_EQ(*array->Get(0), "Separator");
+        EXPECT_EQ(array->Get(1), nullptr); // empty slot
+        EXPECT_EQ(array->Get(2), nullptr); // beyond the end
+    }
 }
 
 } // namespace
