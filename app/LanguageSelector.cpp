@@ -91,7 +91,7 @@ const std::vector<LocaleLanguage> LocaleLanguages = {
 LanguageSelector::LanguageSelector(Config& settings, const std::string& availabilityPath)
     : settings(settings) {
     for (unsigned short i = 0; i < Count; ++i)
-        names[i] = new std::string(Languages[i].name);
+        names[i] = Languages[i].name;
 
     // A path that already carries a code ("TRVL49.LNG") gives the plain base name.
     std::filesystem::path path(availabilityPath);
@@ -122,14 +122,9 @@ LanguageSelector::LanguageSelector(Config& settings, const std::string& availabi
     }
 }
 
-LanguageSelector::~LanguageSelector() {
-    for (std::string* name : names)
-        delete name;
-}
-
 const std::string& LanguageSelector::GetName(unsigned short index) const {
     static const std::string none;
-    return index < Count ? *names[index] : none;
+    return index < Count ? names[index] : none;
 }
 
 unsigned short LanguageSelector::GetCountryCode() const {
@@ -173,7 +168,7 @@ void LanguageSelector::FillLanguageList(ListBox& list) const {
     for (unsigned short i = 0; i < Count; ++i) {
         if (!available[i])
             continue;
-        unsigned short pos = list.InsertEntry(*names[i]);
+        unsigned short pos = list.InsertEntry(names[i]);
         if (i == current)
             list.SelectEntryPos(pos);
     }

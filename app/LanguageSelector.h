@@ -2,6 +2,7 @@
 // Chooses the user-interface language among 25 slots: which are installed, the stored choice,
 // the first-start guess from the system, and the list for the general settings dialog.
 
+#include <array>
 #include <string>
 
 class Config;
@@ -13,7 +14,6 @@ public:
 
     // Reads "language" of group "Settings" through the settings object; writes it when empty.
     LanguageSelector(Config& settings, const std::string& availabilityPath);
-    ~LanguageSelector();
 
     unsigned short GetCurrent() const { return current; }
     bool IsAvailable(unsigned short index) const { return index < Count && available[index]; }
@@ -45,7 +45,7 @@ private:
     void Store(unsigned short index);
 
     Config& settings;
-    std::string* names[Count];
+    std::array<std::string, Count> names;
     bool available[Count];
     unsigned short current = 0;
 };
