@@ -7,8 +7,8 @@
 // One key event of the virtual key.
 void SendKeyEvent(unsigned char virtualKey, bool keyUp);
 // Types one key with its modifiers: low byte the virtual key, high byte the shift state
-// (1 Shift, 2 Ctrl, 4 Alt). Switches Caps Lock off first; drops the key while a window of ours
-// is active.
+// (1 Shift, 2 Ctrl, 6 Ctrl+Alt, 7 Shift+Ctrl+Alt; any other state types the bare key). Switches
+// Caps Lock off first; drops the key while a window of ours is active.
 void TypeKey(unsigned short keyCode);
 // The character (8-bit, current code page) with the key that types it on the current layout.
 void TypeChar(char character);

@@ -49,7 +49,9 @@ void WriteProgramSetting(const std::string& group, const std::string& key,
         return;
     Config writer(programSettings->GetPathName());
     writer.SetGroup(group);
-    writer.WriteKey(key, value); // a failed write is not reported
+    // The caller need not look at the result: Config reports every failed write itself through
+    // the handler of SetConfigWriteFailureHandler.
+    writer.WriteKey(key, value);
 }
 
 bool IsDeviceLocked() {
