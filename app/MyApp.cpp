@@ -30,14 +30,20 @@ void MyApp::Main(int argc, char** argv) {
         box.Execute();
     }
 
-    InitFramework(argc, argv, "TRVL");
+    {
+        ConfigBurst settingsBurst; // each start-up step replaces the settings file once
+        InitFramework(argc, argv, "TRVL");
+    }
     for (const char* group : {"Device", "TRXLib", "TRVL", "KORVAT", "TRXSTR", "FRBSTR"})
         LoadTextGroup(group);
     CloseStartupLogo();
     SettingsWriteReportTextsLoaded();
 
     BuildMenus();
-    mainWindow = new MyWorkWindow;
+    {
+        ConfigBurst settingsBurst;
+        mainWindow = new MyWorkWindow;
+    }
     commands = mainWindow;
     // Where typed values cannot reach every application, the operator learns it at once.
     if (mainWindow->IsConnected())
@@ -145,6 +151,7 @@ void MyApp::UserEvent(unsigned long event, void*) {
     DeviceLock lock;
     Wait(false);
     SetCommandBusy(true);
+    ConfigBurst settingsBurst; // the command's settings go out as one replacement of the file
     if (commands) {
         switch (event) {
         case UserEvents::Calibration:

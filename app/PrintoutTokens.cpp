@@ -24,10 +24,6 @@ std::string WithDecimalSeparator(std::string text, char decimalSeparator) {
 
 } // namespace
 
-bool IsPrintoutSeparator(unsigned char c) {
-    return c < 32 || c == ' ' || c == ':' || c == ';' || c >= 128;
-}
-
 std::string CleanPrintout(const std::string& text) {
     std::size_t first = 0, last = text.size();
     while (first < last && IsSeparator(text[first]))

@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "color/OutputSteps.h"
-
-// Separator characters strip from both ends of the printout and of every token: control
-// characters, blanks, ":" and ";", and every byte of 128 or above.
-bool IsPrintoutSeparator(unsigned char c);
+#include "instrument/PrintoutLineReader.h" // IsPrintoutSeparator: what strips and ends a token
 
 // Separator characters stripped from both ends, then every control character and byte of 128
 // or above inside turned into a blank. Empty when nothing visible remains.

@@ -69,6 +69,7 @@ FunctionCatalogue::~FunctionCatalogue() {
 }
 
 void FunctionCatalogue::Store() {
+    ConfigBurst settingsBurst; // every entry's choice and place in one replacement of the file
     // In catalogue order, so that the settings file lists the functions as they are offered.
     for (auto& entry : entries)
         entry.reset();
@@ -80,6 +81,7 @@ void FunctionCatalogue::Rebuild(int deviceClass, const DeviceAccess& device) {
 }
 
 void FunctionCatalogue::Rebuild(int deviceClass, const DeviceFacts& device) {
+    ConfigBurst settingsBurst; // what Store and the functions not offered write
     const std::uint32_t modeBit = ModeBitOfSettings();
     Store();
     for (const FunctionRow& row : FunctionRows()) {

@@ -249,9 +249,15 @@ bool TRXDevice::ClosePort() {
 
 bool TRXDevice::ConnectPrintout(int portNumber, unsigned long baudRate, int bits, int parity,
                                 int stopBits) {
+    printoutLines.Clear();
     return port.Open(portNumber, false) && port.Configure(baudRate, bits, parity, stopBits, false);
 }
 
 int TRXDevice::ReadPrintoutLine(std::string& text) {
-    return port.ReadLine(text, 1000, '\n');
+    if (!printoutLines.HasLine()) {
+        std::string piece;
+        const bool ended = port.ReadLine(piece, 1000, '\n') == 0;
+        printoutLines.Add(piece, ended, PrintoutLineReader::Clock::now());
+    }
+    return printoutLines.Take(text, PrintoutLineReader::Clock::now()) ? 0 : 1;
 }

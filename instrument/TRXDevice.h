@@ -8,6 +8,7 @@
 #include <string>
 
 #include "instrument/HexCodec.h"
+#include "instrument/PrintoutLineReader.h"
 #include "instrument/SerialPort.h"
 
 class TRXDevice {
@@ -58,6 +59,8 @@ public:
     bool CheckPort(int port);
     bool ClosePort();
     bool ConnectPrintout(int port, unsigned long baudRate, int dataBits, int parity, int stopBits);
+    // 0 with the next piece of the printout to type (PrintoutLineReader), 1 and text empty while
+    // a line is still arriving.
     int ReadPrintoutLine(std::string& text);
     bool TablePresent() const { return tablePresent; }
     // The bit rates EstablishLink tries, in order; the last one is the alternative probe.
@@ -95,6 +98,7 @@ private:
     static constexpr bool softwareHandshake = true;
 
     SerialPort port;
+    PrintoutLineReader printoutLines{BufferSize};
     std::string commandBuffer;
     char replyBuffer[BufferSize] = {};
     std::size_t receivedBytes = 0;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <sys/file.h>
@@ -221,16 +222,22 @@ int CheckWritable(const std::filesystem::path& target) {
 // An exclusive advisory lock on the settings file itself, held for a whole read-modify-write,
 // so that writers in several processes never lose each other's keys. Every write replaces the
 // file, so a lock taken after waiting may be on a file that is gone: then it is taken again on
-// the one the path names now.
+// the one the path names now. A lock held elsewhere is waited for LockWait: long enough for
+// another writer's replacement of even a large file, short enough not to hold up a window.
+constexpr auto LockWait = std::chrono::seconds(2);
+
 class FileLock {
 public:
+    FileLock() = default;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
     ~FileLock() {
         if (fd >= 0)
             ::close(fd);
     }
     int Take(const std::filesystem::path& target) {
         using namespace std::chrono;
-        const auto deadline = steady_clock::now() + seconds(10);
+        const auto deadline = steady_clock::now() + LockWait;
         for (;;) {
             int handle = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
             bool made = false;
@@ -353,7 +360,106 @@ void ReportFailure(const std::string& path, const std::string& reason) {
         handler(path, reason);
 }
 
+// A file being written: locked, read under the lock, changed in memory, replaced on Flush.
+// Outside a burst it lives for one write; inside one, until the outermost burst ends.
+struct PendingFile {
+    std::string path; // as the Config names it
+    std::filesystem::path target;
+    FileLock lock;
+    CachedFile content;
+    int error = 0; // once set, every further write of the burst to this file fails with it
+    bool dirty = false;
+};
+
+int burstDepth = 0;                                          // under cacheMutex
+std::map<std::string, std::unique_ptr<PendingFile>> pending; // by CacheKey, under cacheMutex
+
+// Locks and reads the file for a write. 0 or the error.
+int Begin(PendingFile& file) {
+    IgnoreFileSizeSignal();
+    int error = FollowLinks(file.path, file.target);
+    if (error == 0)
+        error = CheckWritable(file.target);
+    if (error == 0)
+        error = file.lock.Take(file.target);
+    if (error != 0)
+        return error;
+    RemoveLeftovers(file.target);
+    // Read again under the lock: another process may have written since the cache was filled,
+    // within the resolution of the file times.
+    file.content = ReadFresh(file.target.string());
+    return 0;
+}
+
+void Apply(CachedFile& file, const std::string& group, const std::string& key,
+           const std::string& value) {
+    Position pos = Find(file, group, key);
+    if (pos.keyFound) {
+        // Keep the key as it is spelled in the file.
+        const std::string& line = file.lines[pos.keyLine];
+        std::string spelled = Trim(line.substr(0, line.find('=')));
+        file.lines[pos.keyLine] = spelled + "=" + value;
+    } else if (pos.groupFound) {
+        file.lines.insert(file.lines.begin() + static_cast<long>(pos.lastContent),
+                          key + "=" + value);
+    } else {
+        if (!file.lines.empty() && !Trim(file.lines.back()).empty())
+            file.lines.push_back("");
+        file.lines.push_back("[" + group + "]");
+        file.lines.push_back(key + "=" + value);
+    }
+}
+
+// Replaces the file with what was written into it. 0 or the error; the cache then holds what
+// the file holds.
+int Flush(PendingFile& file) {
+    if (file.error != 0 || !file.dirty)
+        return file.error;
+    file.dirty = false;
+    std::string content;
+    for (const std::string& line : file.content.lines)
+        content += line + file.content.lineEnd;
+    file.error = ReplaceFile(file.target, content, file.lock.Mode());
+    if (file.error != 0) {
+        file.lock.RemoveIfCreated(file.target);
+        cache.erase(CacheKey(file.path));
+        return file.error;
+    }
+    file.content.signature = SignatureOf(file.path);
+    cache[CacheKey(file.path)] = file.content;
+    return 0;
+}
+
+// Flushes every file of the burst; the reports of the failures, each file once, go out after
+// the cache mutex is released.
+std::vector<std::pair<std::string, int>> FlushAll() {
+    std::vector<std::pair<std::string, int>> failed;
+    for (auto& [key, file] : pending) {
+        const bool failedBefore = file->error != 0;
+        if (Flush(*file) != 0 && !failedBefore)
+            failed.emplace_back(file->path, file->error);
+    }
+    return failed;
+}
+
 } // namespace
+
+ConfigBurst::ConfigBurst() {
+    std::lock_guard lock(cacheMutex);
+    ++burstDepth;
+}
+
+ConfigBurst::~ConfigBurst() {
+    std::vector<std::pair<std::string, int>> failed;
+    {
+        std::lock_guard lock(cacheMutex);
+        failed = FlushAll();
+        if (--burstDepth == 0)
+            pending.clear(); // releases the locks
+    }
+    for (const auto& [path, error] : failed)
+        ReportFailure(path, Reason(error));
+}
 
 Config::Config(const std::string& path) : path(path) {}
 
@@ -375,58 +481,47 @@ std::string Config::ReadKey(const std::string& key, const std::string& defaultVa
 
 bool Config::WriteKey(const std::string& key, const std::string& value) {
     int error = 0;
+    bool report = false;
     {
         std::lock_guard lock(cacheMutex);
-        error = Write(key, value);
+        error = Write(key, value, report);
     }
     lastWriteError = error == 0 ? std::string() : Reason(error);
-    if (error != 0)
+    if (report)
         ReportFailure(path, lastWriteError);
     return error == 0;
 }
 
-int Config::Write(const std::string& key, const std::string& value) {
-    IgnoreFileSizeSignal();
-    std::filesystem::path target;
-    int error = FollowLinks(path, target);
-    if (error == 0)
-        error = CheckWritable(target);
-    FileLock fileLock;
-    if (error == 0)
-        error = fileLock.Take(target);
-    if (error != 0)
-        return error;
-    RemoveLeftovers(target);
-    // Read again under the lock: another process may have written since the cache was filled,
-    // within the resolution of the file times.
-    CachedFile file = ReadFresh(target.string());
-    Position pos = Find(file, group, key);
-    if (pos.keyFound) {
-        // Keep the key as it is spelled in the file.
-        const std::string& line = file.lines[pos.keyLine];
-        std::string spelled = Trim(line.substr(0, line.find('=')));
-        file.lines[pos.keyLine] = spelled + "=" + value;
-    } else if (pos.groupFound) {
-        file.lines.insert(file.lines.begin() + static_cast<long>(pos.lastContent),
-                          key + "=" + value);
-    } else {
-        if (!file.lines.empty() && !Trim(file.lines.back()).empty())
-            file.lines.push_back("");
-        file.lines.push_back("[" + group + "]");
-        file.lines.push_back(key + "=" + value);
+// Under cacheMutex. Outside a burst the file is replaced at once; inside one the change waits
+// in memory, where reads see it, for the burst's end. report tells whether this failure is the
+// first of its burst for the file.
+int Config::Write(const std::string& key, const std::string& value, bool& report) {
+    const std::string cacheKey = CacheKey(path);
+    auto it = pending.find(cacheKey);
+    if (it == pending.end()) {
+        auto file = std::make_unique<PendingFile>();
+        file->path = path;
+        file->error = Begin(*file);
+        report = file->error != 0;
+        it = pending.emplace(cacheKey, std::move(file)).first;
     }
-    std::string content;
-    for (const std::string& line : file.lines)
-        content += line + file.lineEnd;
-    error = ReplaceFile(target, content, fileLock.Mode());
-    if (error != 0) {
-        fileLock.RemoveIfCreated(target);
-        cache.erase(CacheKey(path));
-        return error;
+    PendingFile& file = *it->second;
+    if (file.error == 0) {
+        Apply(file.content, group, key, value);
+        file.dirty = true;
+        // Reads of the burst see the change: the file on disk is unchanged while it is locked.
+        cache[cacheKey] = file.content;
+        cache[cacheKey].signature = SignatureOf(path);
     }
-    file.signature = SignatureOf(path);
-    cache[CacheKey(path)] = std::move(file);
-    return 0;
+    int error = file.error;
+    if (burstDepth == 0) {
+        if (error == 0) {
+            error = Flush(file);
+            report = error != 0;
+        }
+        pending.erase(it);
+    }
+    return error;
 }
 
 void SetConfigWriteFailureHandler(

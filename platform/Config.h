@@ -4,7 +4,7 @@
 // replaces the file atomically (through a symbolic link: its target), under an advisory lock on
 // the file so that writers in several processes never lose each other's keys, and every read
 // sees what another Config object on the same file wrote before. A read-only file is not
-// replaced.
+// replaced. Writes within a ConfigBurst go out together.
 
 #include <functional>
 #include <string>
@@ -26,11 +26,26 @@ public:
     const std::string& GetPathName() const { return path; }
 
 private:
-    int Write(const std::string& key, const std::string& value); // 0 or the error
+    int Write(const std::string& key, const std::string& value, bool& report); // 0 or the error
 
     std::string path;
     std::string group;
     std::string lastWriteError;
+};
+
+// The settings writes of one step (a command, a start-up step, a dialog's write-back) while an
+// object lives: each file they touch is locked at its first write (a lock held elsewhere is
+// waited for 2 s, once), changed in memory, where reads see the changes, and replaced once,
+// atomically, when the burst ends. A failure is reported once per file and burst, and every
+// later write of the burst to that file fails with it. Bursts nest: an inner one ends by
+// replacing what was written so far, so that a step the user sees (a dialog's OK) is on disk,
+// and the lock is kept until the outermost ends. One thread's bursts at a time.
+class ConfigBurst {
+public:
+    ConfigBurst();
+    ~ConfigBurst();
+    ConfigBurst(const ConfigBurst&) = delete;
+    ConfigBurst& operator=(const ConfigBurst&) = delete;
 };
 
 // Called on every failed settings write of any Config object with the file's path and the

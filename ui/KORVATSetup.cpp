@@ -132,16 +132,20 @@ bool KORVATSetup::Run(bool& restart) {
     Application* app = Application::Get();
     if (app)
         app->Wait(true);
-    StoreOptions();
+    const unsigned short chosen = listBox1.GetSelectEntryPos();
+    const bool languageChanged = chosen != language && chosen != LISTBOX_ENTRY_NOTFOUND;
+    LanguageSelector* languages = KORVATApp::GetLanguageSelector();
+    {
+        ConfigBurst settingsBurst; // on disk before the question that may end the program
+        StoreOptions();
+        if (languageChanged && languages)
+            languages->SetLanguageByPosition(chosen);
+    }
     if (app)
         app->Wait(false);
 
-    const unsigned short chosen = listBox1.GetSelectEntryPos();
-    if (chosen != language && chosen != LISTBOX_ENTRY_NOTFOUND)
-        if (LanguageSelector* languages = KORVATApp::GetLanguageSelector()) {
-            languages->SetLanguageByPosition(chosen);
-            AskForRestart(restart);
-        }
+    if (languageChanged && languages)
+        AskForRestart(restart);
     return true;
 }
 

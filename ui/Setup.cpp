@@ -102,6 +102,7 @@ bool Setup::Run(FunctionCatalogue& functionList,
 
     const bool confirmed = Execute() == RET_OK;
     if (confirmed) {
+        ConfigBurst settingsBurst;
         itemSeparator.SetCode(SeparatorCode(listBox4));
         functionSeparator.SetCode(SeparatorCode(listBox3));
         blockSeparator.SetCode(SeparatorCode(listBox1));

@@ -233,24 +233,27 @@ bool SetupCOM::Run(const bool& connected, PortConnection& mainWindow) {
 
     const unsigned short port = listBox5.GetSelectEntryPos();
     const unsigned short deviceClass = listBox12.GetSelectEntryPos();
-    for (auto [key, list] : std::initializer_list<std::pair<const char*, ListBox*>>{
-             {SettingsKeys::Port, &listBox5},
-             {SettingsKeys::Bitrate, &listBox7},
-             {SettingsKeys::Databits, &listBox9},
-             {SettingsKeys::Stopbits, &listBox16},
-             {SettingsKeys::Parity, &listBox10},
-             {SettingsKeys::DeviceClass, &listBox12}})
-        KORVATApp::WriteSetting(SettingsKeys::Settings, key,
-                                std::to_string(list->GetSelectEntryPos()));
-
-    // The device behind the chosen port, when the operator put another one there; a connected
-    // instrument then moves to it at once.
     bool deviceChanged = false;
-    if (port != NoSelection && deviceClass != UsbClass) {
-        const std::string device = DeviceOfPort(port);
-        if (device != SerialLine::PortDevicePath(port)) {
-            KORVATApp::WriteSetting(SettingsKeys::Ports, PortKey(port), device);
-            deviceChanged = true;
+    {
+        ConfigBurst settingsBurst; // on disk before the connection is made again
+        for (auto [key, list] : std::initializer_list<std::pair<const char*, ListBox*>>{
+                 {SettingsKeys::Port, &listBox5},
+                 {SettingsKeys::Bitrate, &listBox7},
+                 {SettingsKeys::Databits, &listBox9},
+                 {SettingsKeys::Stopbits, &listBox16},
+                 {SettingsKeys::Parity, &listBox10},
+                 {SettingsKeys::DeviceClass, &listBox12}})
+            KORVATApp::WriteSetting(SettingsKeys::Settings, key,
+                                    std::to_string(list->GetSelectEntryPos()));
+
+        // The device behind the chosen port, when the operator put another one there; a connected
+        // instrument then moves to it at once.
+        if (port != NoSelection && deviceClass != UsbClass) {
+            const std::string device = DeviceOfPort(port);
+            if (device != SerialLine::PortDevicePath(port)) {
+                KORVATApp::WriteSetting(SettingsKeys::Ports, PortKey(port), device);
+                deviceChanged = true;
+            }
         }
     }
 

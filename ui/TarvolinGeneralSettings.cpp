@@ -168,6 +168,7 @@ bool TarvolinGeneralSettings::Run(bool& restart) {
 
     const bool confirmed = KORVATSetup::Run(restart);
     if (confirmed) {
+        ConfigBurst settingsBurst;
         KORVATApp::WriteSetting(TrxSettings::Group, TrxSettings::PhotometricalMode,
                                 std::to_string(SelectedPosOr(photometricList, storedPhotometric)));
         KORVATApp::WriteSetting(SettingsKeys::Settings, SettingsKeys::Mode,

@@ -2,6 +2,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -229,6 +232,100 @@ TEST(Config, WriteRemovesTemporaryFilesOfKilledWritersOnly) {
     EXPECT_EQ(FileNames(dir.Path()),
               (std::vector<std::string>{"s.ini", "s.ini.abcdef", "s.ini.backup",
                                         "s.ini.writing-long123", "t.ini.writing-a1B2c3"}));
+}
+
+ino_t Inode(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_ino;
+}
+
+TEST(ConfigBurst, WritesOfABurstReplaceTheFileOnceAtItsEndAndReadsSeeThemMeanwhile) {
+    TempDir dir;
+    const std::string path = dir.File("s.ini");
+    WriteFile(path, "[G]\nk=old\n");
+    const ino_t before = Inode(path);
+    Config writer(path), reader(path);
+    writer.SetGroup("G");
+    reader.SetGroup("G");
+    {
+        ConfigBurst burst;
+        EXPECT_TRUE(writer.WriteKey("k", "new"));
+        {
+            ConfigBurst inner;
+            EXPECT_TRUE(writer.WriteKey("a", "1"));
+            EXPECT_EQ(ReadFile(path), "[G]\nk=old\n") << "nothing on disk before a burst ends";
+            EXPECT_EQ(reader.ReadKey("k"), "new");
+        }
+        // An inner burst's end is a step the user sees: its writes are on disk.
+        EXPECT_EQ(ReadFile(path), "[G]\nk=new\na=1\n");
+        const ino_t afterInner = Inode(path);
+        EXPECT_NE(afterInner, before);
+        EXPECT_TRUE(writer.WriteKey("b", "2"));
+        EXPECT_EQ(Inode(path), afterInner);
+    }
+    EXPECT_EQ(ReadFile(path), "[G]\nk=new\na=1\nb=2\n");
+    EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"s.ini"});
+    {
+        ConfigBurst unchanged; // a burst without writes leaves the file alone
+    }
+    EXPECT_EQ(ReadFile(path), "[G]\nk=new\na=1\nb=2\n");
+}
+
+TEST(ConfigBurst, AProcessKilledInABurstLeavesTheFileAsItWasAndOneKilledAfterItKeepsIt) {
+    TempDir dir;
+    const std::string path = dir.File("s.ini");
+    WriteFile(path, "[G]\nk=old\n");
+    for (bool ended : {false, true}) {
+        const int status = InChild([&] {
+            Config config(path);
+            config.SetGroup("G");
+            {
+                ConfigBurst burst;
+                config.WriteKey("k", ended ? "kept" : "lost");
+                config.WriteKey("x", "1");
+                if (!ended)
+                    ::kill(::getpid(), SIGKILL);
+            }
+            ::kill(::getpid(), SIGKILL);
+            return 0;
+        });
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(ReadFile(path), ended ? "[G]\nk=kept\nx=1\n" : "[G]\nk=old\n") << ended;
+        EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"s.ini"}) << ended;
+    }
+}
+
+TEST(ConfigBurst, ALockHeldElsewhereIsWaitedForOncePerBurstAndReportedOnce) {
+    TempDir dir;
+    const std::string path = dir.File("s.ini");
+    WriteFile(path, "[G]\nk=old\n");
+    const int held = ::open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::vector<std::string> reports;
+    SetConfigWriteFailureHandler(
+        [&](const std::string& file, const std::string& reason) { reports.push_back(file + ": " + reason); });
+    Config config(path);
+    config.SetGroup("G");
+    const auto start = std::chrono::steady_clock::now();
+    {
+        ConfigBurst burst;
+        for (const char* key : {"k", "a", "b", "c"})
+            EXPECT_FALSE(config.WriteKey(key, "new")) << key;
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    SetConfigWriteFailureHandler(nullptr);
+    ::close(held);
+    EXPECT_EQ(reports.size(), 1u);
+    // One wait for the whole burst, not one for each of its four writes.
+    EXPECT_LT(waited, std::chrono::seconds(4));
+    EXPECT_EQ(ReadFile(path), "[G]\nk=old\n");
+    // The lock is free again: the next burst writes.
+    {
+        ConfigBurst burst;
+        EXPECT_TRUE(config.WriteKey("k", "new"));
+    }
+    EXPECT_EQ(ReadFile(path), "[G]\nk=new\n");
 }
 
 TEST(Config, TextToLongReadsLeadingDigitsOnly) {
