@@ -28,6 +28,9 @@ MainArguments ScanMainArguments(int argc, const char* const* argv) {
         } else if (word == "-o") {
             if (i + 1 < argc)
                 result.settingsFile = argv[++i];
+        } else if (word == "--journal") {
+            if (i + 1 < argc)
+                result.journalFile = argv[++i];
         } else if (Upper(word) == "-S") {
             // the framework's switch, never a settings file
         } else if (Upper(word) == "-LNG") {
@@ -55,35 +58,48 @@ FrameworkArguments ScanFrameworkArguments(int argc, const char* const* argv) {
     return result;
 }
 
-InformationRequest ScanInformationRequest(int argc, const char* const* argv) {
+CommandLineCheck CheckCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word == "-o")
+        const std::string upper = Upper(word);
+        if (word == "--help")
+            return {InformationRequest::Help, ""};
+        if (word == "--version")
+            return {InformationRequest::Version, ""};
+        if (word == "-o") {
             ++i; // the settings file, whatever its name
-        else if (word == "--help")
-            return InformationRequest::Help;
-        else if (word == "--version")
-            return InformationRequest::Version;
+        } else if (word == "--journal") {
+            if (i + 1 >= argc)
+                return {InformationRequest::Invalid, "--journal needs the name of a file"};
+            ++i;
+        } else if (upper == "-LNG") {
+            if (i + 1 < argc && IsNumber(argv[i + 1]))
+                ++i;
+        } else if (upper != "-S" && !word.empty() && word[0] == '-') {
+            return {InformationRequest::Invalid, "unknown option " + word};
+        }
     }
-    return InformationRequest::None;
+    return {};
 }
 
 std::string UsageText(const std::string& programName) {
-    return "usage: " + programName + " [-S] [-LNG CODE] [-o FILE | FILE] [/E]\n" + "       " +
-           programName +
+    return "usage: " + programName + " [-S] [-LNG CODE] [-o FILE | FILE] [--journal FILE] [/E]\n" +
+           "       " + programName +
            " --help | --version\n"
            "\n"
            "Types the values of a colour-measuring instrument into the application that has\n"
            "the keyboard focus.\n"
            "\n"
-           "  -S          start without the start logo\n"
-           "  -LNG CODE   switch to the language of this country code and keep it\n"
-           "              (1 English, 49 German)\n"
-           "  -o FILE     keep the settings in FILE (a bare FILE does the same)\n"
-           "  /E          mark the run as a development version\n"
-           "  --help      print this text and exit\n"
-           "  --version   print the product name and version and exit\n"
+           "  -S              start without the start logo\n"
+           "  -LNG CODE       switch to the language of this country code and keep it\n"
+           "                  (1 English, 49 German)\n"
+           "  -o FILE         keep the settings in FILE (a bare FILE does the same)\n"
+           "  --journal FILE  keep the measurement journal in FILE\n"
+           "  /E              mark the run as a development version\n"
+           "  --help          print this text and exit\n"
+           "  --version       print the product name, the version and the licence, and exit\n"
            "\n"
            "Without -o the settings are in Tarvolin.ini beside the program when that can be\n"
-           "written, else in $XDG_CONFIG_HOME/tarvolin/Tarvolin.ini (~/.config/tarvolin/...).\n";
+           "written, else in $XDG_CONFIG_HOME/tarvolin/Tarvolin.ini (~/.config/tarvolin/...).\n"
+           "A settings file whose name starts with - is given as -o FILE or ./FILE.\n";
 }

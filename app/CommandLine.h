@@ -6,6 +6,7 @@
 struct MainArguments {
     bool developmentVersion = false; // "/E"
     std::string settingsFile;        // "-o FILE" or a bare word; the last one wins
+    std::string journalFile;         // "--journal FILE"; empty when not given
 };
 
 struct FrameworkArguments {
@@ -16,9 +17,17 @@ struct FrameworkArguments {
 MainArguments ScanMainArguments(int argc, const char* const* argv);
 FrameworkArguments ScanFrameworkArguments(int argc, const char* const* argv);
 
-// "--help" and "--version" answer on standard output and end the program before anything starts.
-enum class InformationRequest { None, Help, Version };
+// Answered before the toolkit starts: "--help" and "--version" on standard output, a word that
+// is no option of ours with the usage text on standard error and exit status 2, so that a typo
+// never opens the window or becomes a settings file.
+enum class InformationRequest { None, Help, Version, Invalid };
 
-InformationRequest ScanInformationRequest(int argc, const char* const* argv);
+struct CommandLineCheck {
+    InformationRequest request = InformationRequest::None;
+    std::string problem; // with Invalid: what is wrong, naming the word
+};
+
+// The first of "--help", "--version" or a wrong word, in the order given.
+CommandLineCheck CheckCommandLine(int argc, const char* const* argv);
 // The command line of the program, for "--help"; programName as the user typed it.
 std::string UsageText(const std::string& programName);

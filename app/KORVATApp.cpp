@@ -53,8 +53,10 @@ std::string KORVATApp::GetSettingsFileName() {
     if (!programFile)
         return beside;
     // An installed program's folder is not the user's to write.
-    settingsFile = std::make_unique<std::string>(
-        ChooseSettingsFile(beside, SettingsEnvironment::FromProcess(), "tarvolin"));
+    SettingsFolderFailure folderFailure;
+    settingsFile = std::make_unique<std::string>(ChooseSettingsFile(
+        beside, SettingsEnvironment::FromProcess(GetProgramDir()), "tarvolin", &folderFailure));
+    NoteSettingsFolderFailure(folderFailure.folder, folderFailure.reason);
     return *settingsFile;
 }
 
@@ -71,10 +73,10 @@ std::string KORVATApp::GetBaseDir() {
     return Parent(GetProgramDir());
 }
 std::string KORVATApp::GetLanguageDir() {
-    return GetBaseDir() + "/LNG";
+    return DataFolder(GetProgramDir()) + "/LNG";
 }
 std::string KORVATApp::GetDocDir() {
-    return GetBaseDir() + "/DOC";
+    return DataFolder(GetProgramDir()) + "/DOC";
 }
 
 void KORVATApp::LoadTextGroup(const std::string& baseName) {
@@ -160,8 +162,7 @@ void KORVATApp::InitFramework(int argc, const char* const* argv, const std::stri
     const FrameworkArguments args = ScanFrameworkArguments(argc, argv);
     EnableSVLook(false);
     programFile = std::make_unique<std::string>(ProgramFilePath(argc > 0 ? argv[0] : nullptr));
-    // The bitmaps lie beside the program.
-    SetResourceFolder(GetProgramDir());
+    SetResourceFolder(PictureFolder(GetProgramDir()));
     StartSettingsWriteReport();
     OpenProgramSettings(GetSettingsFileName());
 

@@ -18,11 +18,20 @@ struct Failure {
 bool textsLoaded = false;
 bool reported = false;
 std::optional<Failure> waiting;
+std::optional<Failure> folderFailure;
+
+bool Inside(const std::string& path, const std::string& folder) {
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
+}
 
 void Show(const Failure& failure) {
     reported = true;
+    const bool folderMissing = folderFailure && Inside(failure.path, folderFailure->path);
     MyErrorBox box(GetMessageParent(), WB_OK,
-                   SettingsWriteFailureText(failure.path, failure.reason));
+                   folderMissing
+                       ? SettingsFolderFailureText(folderFailure->path, folderFailure->reason)
+                       : SettingsWriteFailureText(failure.path, failure.reason));
     box.Execute();
 }
 
@@ -44,10 +53,24 @@ std::string SettingsWriteFailureText(const std::string& path, const std::string&
            texts[1];
 }
 
+std::string SettingsFolderFailureText(const std::string& folder, const std::string& reason) {
+    TextSegment texts("SettingsFolder");
+    return texts[0] + "\n" + Utf8ToCodePage(folder) + "\n\n" + Utf8ToCodePage(reason) + "\n\n" +
+           texts[1];
+}
+
+void NoteSettingsFolderFailure(const std::string& folder, const std::string& reason) {
+    if (folder.empty())
+        folderFailure.reset();
+    else
+        folderFailure = Failure{folder, reason};
+}
+
 void StartSettingsWriteReport() {
     textsLoaded = false;
     reported = false;
     waiting.reset();
+    folderFailure.reset();
     SetConfigWriteFailureHandler(OnFailure);
 }
 
@@ -63,4 +86,5 @@ void SettingsWriteReportTextsLoaded() {
 void StopSettingsWriteReport() {
     SetConfigWriteFailureHandler(nullptr);
     waiting.reset();
+    folderFailure.reset();
 }

@@ -10,5 +10,11 @@ void StartSettingsWriteReport();
 void SettingsWriteReportTextsLoaded();
 void StopSettingsWriteReport();
 
+// The folder of the settings file could not be made (folder and the reason of the mkdir; an
+// empty folder notes nothing): a failed write of a file inside it is reported as that.
+void NoteSettingsFolderFailure(const std::string& folder, const std::string& reason);
+
 // The box text for a failed write of the file at path.
 std::string SettingsWriteFailureText(const std::string& path, const std::string& reason);
+// The box text for a settings folder that could not be made.
+std::string SettingsFolderFailureText(const std::string& folder, const std::string& reason);

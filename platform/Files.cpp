@@ -52,3 +52,42 @@ std::string ProgramFilePath(const char* argv0) {
     fs::path absolute = fs::absolute(word, ec);
     return ec ? word : absolute.lexically_normal().string();
 }
+
+// Set by the build from the install layout (packaging/CMakeLists.txt): the share folder and the
+// seed settings file, both relative to the installed program folder.
+#ifndef TARVOLIN_INSTALLED_DATA
+#define TARVOLIN_INSTALLED_DATA ""
+#endif
+#ifndef TARVOLIN_INSTALLED_SEED
+#define TARVOLIN_INSTALLED_SEED ""
+#endif
+
+namespace {
+std::string BelowProgram(const std::string& programFolder, const char* relative) {
+    if (!*relative)
+        return "";
+    return (fs::path(programFolder) / relative).lexically_normal().string();
+}
+} // namespace
+
+bool IsPortableTree(const std::string& programFolder) {
+    std::error_code ec;
+    return fs::is_directory(fs::path(programFolder).parent_path() / "LNG", ec) ||
+           BelowProgram(programFolder, TARVOLIN_INSTALLED_DATA).empty();
+}
+
+std::string DataFolder(const std::string& programFolder) {
+    if (IsPortableTree(programFolder))
+        return fs::path(programFolder).parent_path().string();
+    return BelowProgram(programFolder, TARVOLIN_INSTALLED_DATA);
+}
+
+std::string PictureFolder(const std::string& programFolder) {
+    if (IsPortableTree(programFolder))
+        return programFolder;
+    return DataFolder(programFolder) + "/bitmaps";
+}
+
+std::string InstalledSettingsSeed(const std::string& programFolder) {
+    return BelowProgram(programFolder, TARVOLIN_INSTALLED_SEED);
+}

@@ -1,7 +1,12 @@
 #include "platform/SettingsLocation.h"
 
+#include "platform/Files.h"
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,26 +36,66 @@ std::string Getenv(const char* name) {
     return value ? value : "";
 }
 
-void Seed(const fs::path& from, const fs::path& to) {
+// Makes each missing folder of the path from the top, so that a failure names the one that
+// could not be made and the system's reason for it.
+bool MakeFolders(const fs::path& folder, SettingsFolderFailure* failure) {
+    fs::path made;
+    for (auto part = folder.begin(); part != folder.end(); ++part) {
+        made /= *part;
+        if (::mkdir(made.c_str(), 0700) == 0)
+            continue;
+        int error = errno;
+        if (error == EEXIST) {
+            std::error_code ec;
+            // Something that is no folder on the way: the next mkdir names it.
+            if (fs::is_directory(made, ec) || std::next(part) != folder.end())
+                continue;
+            error = ENOTDIR;
+        }
+        if (failure)
+            *failure = {made.string(), std::strerror(error)};
+        return false;
+    }
+    return true;
+}
+
+void Seed(const std::vector<fs::path>& seeds, const fs::path& to) {
     std::error_code ec;
-    if (fs::exists(to, ec) || !fs::is_regular_file(from, ec))
+    if (fs::exists(to, ec))
         return;
-    if (!fs::copy_file(from, to, ec))
+    for (const fs::path& from : seeds) {
+        if (!fs::is_regular_file(from, ec))
+            continue;
+        if (!fs::copy_file(from, to, ec))
+            return;
+        // The administrator's file is read-only; the user's copy must not be.
+        fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::add, ec);
         return;
-    // The file beside an installed program is read-only; the user's copy must not be.
-    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    }
 }
 
 } // namespace
 
-SettingsEnvironment SettingsEnvironment::FromProcess() {
-    return {Getenv("XDG_CONFIG_HOME"), Getenv("HOME")};
+SettingsEnvironment SettingsEnvironment::FromProcess(const std::string& programFolder) {
+    SettingsEnvironment env{Getenv("XDG_CONFIG_HOME"), Getenv("HOME"), {}, {}, false};
+    std::istringstream dirs(Getenv("XDG_CONFIG_DIRS"));
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (fs::path(dir).is_absolute())
+            env.configDirs.push_back(dir);
+    if (env.configDirs.empty())
+        env.configDirs.push_back("/etc/xdg");
+    const std::string installed = InstalledSettingsSeed(programFolder);
+    if (!installed.empty())
+        env.seedFiles.push_back(installed);
+    env.installedTree = !IsPortableTree(programFolder);
+    return env;
 }
 
 std::string ChooseSettingsFile(const std::string& besideProgram, const SettingsEnvironment& env,
-                               const std::string& folderName) {
+                               const std::string& folderName, SettingsFolderFailure* failure) {
     const fs::path beside(besideProgram);
-    if (BesideIsWritable(beside))
+    if (!env.installedTree && BesideIsWritable(beside))
         return besideProgram;
     fs::path configFolder;
     if (fs::path(env.xdgConfigHome).is_absolute())
@@ -61,9 +106,12 @@ std::string ChooseSettingsFile(const std::string& besideProgram, const SettingsE
         return besideProgram;
     const fs::path own = configFolder / folderName / beside.filename();
     // Writes make the file, not its folder.
-    std::error_code ec;
-    fs::create_directories(own.parent_path(), ec);
-    if (!ec)
-        Seed(beside, own);
+    if (!MakeFolders(own.parent_path(), failure))
+        return own.string();
+    std::vector<fs::path> seeds{beside};
+    for (const std::string& dir : env.configDirs)
+        seeds.push_back(fs::path(dir) / folderName / beside.filename());
+    seeds.insert(seeds.end(), env.seedFiles.begin(), env.seedFiles.end());
+    Seed(seeds, own);
     return own.string();
 }

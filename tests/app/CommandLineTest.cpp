@@ -46,26 +46,57 @@ TEST(CommandLine, Table) {
     }
 }
 
-TEST(CommandLine, HelpAndVersionAreAnsweredBeforeAnythingStarts) {
+TEST(CommandLine, JournalFileIsTakenAndNeverTheSettingsFile) {
+    const std::vector<const char*> argv{"Tarvolin", "--journal", "/tmp/j.db", "s.ini"};
+    const MainArguments main = ScanMainArguments(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(main.journalFile, "/tmp/j.db");
+    EXPECT_EQ(main.settingsFile, "s.ini");
+}
+
+// Help, version and wrong words are answered before the toolkit starts, the first one given
+// winning; anything else starts the program.
+TEST(CommandLine, CheckAnswersHelpVersionAndWrongWordsInOrder) {
     struct Request {
         std::vector<const char*> words;
         InformationRequest expected;
+        std::string problem;
     };
     const std::vector<Request> cases = {
-        {{}, InformationRequest::None},
-        {{"--help"}, InformationRequest::Help},
-        {{"-S", "--version"}, InformationRequest::Version},
-        {{"--version", "--help"}, InformationRequest::Version},
-        {{"-o", "--help"}, InformationRequest::None}, // a settings file of that name
-        {{"-help"}, InformationRequest::None},
-        {{"--HELP"}, InformationRequest::None},
+        {{}, InformationRequest::None, ""},
+        {{"-S", "-s", "-LNG", "49", "-lng", "1", "/E", "-o", "a.ini", "b.ini"},
+         InformationRequest::None, ""},
+        {{"--journal", "j.db"}, InformationRequest::None, ""},
+        {{"--help"}, InformationRequest::Help, ""},
+        {{"-S", "--version"}, InformationRequest::Version, ""},
+        {{"--version", "--help"}, InformationRequest::Version, ""},
+        {{"-o", "--help"}, InformationRequest::None, ""}, // a settings file of that name
+        {{"-o", "-x.ini"}, InformationRequest::None, ""},
+        {{"--journal", "-j"}, InformationRequest::None, ""},
+        {{"-h"}, InformationRequest::Invalid, "unknown option -h"},
+        {{"--bogus", "--help"}, InformationRequest::Invalid, "unknown option --bogus"},
+        {{"--help", "--bogus"}, InformationRequest::Help, ""},
+        {{"-help"}, InformationRequest::Invalid, "unknown option -help"},
+        {{"--HELP"}, InformationRequest::Invalid, "unknown option --HELP"},
+        {{"-"}, InformationRequest::Invalid, "unknown option -"},
+        // "-LNG" takes only a number; the word after it is judged on its own.
+        {{"-LNG", "-5"}, InformationRequest::Invalid, "unknown option -5"},
+        {{"--journal"}, InformationRequest::Invalid, "--journal needs the name of a file"},
     };
     for (const Request& c : cases) {
         std::vector<const char*> argv{"tarvolin"};
         argv.insert(argv.end(), c.words.begin(), c.words.end());
-        EXPECT_EQ(ScanInformationRequest(static_cast<int>(argv.size()), argv.data()), c.expected)
-            << (c.words.empty() ? "" : c.words[0]);
+        const CommandLineCheck check = CheckCommandLine(static_cast<int>(argv.size()), argv.data());
+        const std::string line = c.words.empty() ? "" : c.words[0];
+        EXPECT_EQ(check.request, c.expected) << line;
+        EXPECT_EQ(check.problem, c.problem) << line;
     }
+}
+
+TEST(CommandLine, UsageNamesEveryOption) {
+    const std::string usage = UsageText("tarvolin");
+    for (const char* option : {"-S", "-LNG CODE", "-o FILE", "--journal FILE", "/E", "--help",
+                               "--version"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
 } // namespace

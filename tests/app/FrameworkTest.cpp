@@ -161,8 +161,10 @@ TEST_F(Framework, AFailedWriteAtStartUpIsReportedOnceTheTextsAreThere) {
     EXPECT_EQ(responder.Boxes()[0].kind, BoxKind::Error);
     EXPECT_EQ(responder.Boxes()[0].style, WB_OK);
     const std::string& text = responder.Boxes()[0].text;
-    EXPECT_EQ(text.rfind("Tarvolin kann seine Einstellungen nicht in dieser Datei speichern:\n" +
-                             own + "\n\n" + std::strerror(ENOTDIR) + "\n\n",
+    // The folder that could not be made, with the reason of its mkdir.
+    EXPECT_EQ(text.rfind("Tarvolin kann den Ordner f\xFCr seine Einstellungen nicht anlegen:\n" +
+                             dir.File("config/tarvolin") + "\n\n" + std::strerror(ENOTDIR) +
+                             "\n\n",
                          0),
               0u)
         << text;

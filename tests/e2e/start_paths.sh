@@ -30,7 +30,7 @@ for word in --help --version; do
     out=$(env -u DISPLAY "$TMP/links/tarvolin" "$word") || fail "$word: exit status $?"
     case $word in
     --help) [[ $out == "usage: tarvolin "* ]] || fail "--help printed: $out" ;;
-    --version) [ "$out" = "Korvatek Tarvolin V2.5" ] || fail "--version printed: $out" ;;
+    --version) [ "$(head -1 <<<"$out")" = "Korvatek Tarvolin V2.5" ] || fail "--version printed: $out" ;;
     esac
 done
 [ -z "$(ls -A "$TMP/cwd")" ] || fail "files left in the working folder: $(ls -A "$TMP/cwd")"

@@ -105,7 +105,7 @@ TEST(SettingsLocation, BesideWhenWritableElseTheUsersConfigurationFolder) {
             WriteFile(own, *c.ownContent);
         }
 
-        const std::string chosen = ChooseSettingsFile(beside, {xdg, dir.File("home")}, "tarvolin");
+        const std::string chosen = ChooseSettingsFile(beside, {xdg, dir.File("home"), {}, {}, false}, "tarvolin");
 
         const std::string expected =
             std::string(c.expected) == "beside" ? beside : dir.File(c.expected);
@@ -128,8 +128,62 @@ TEST(SettingsLocation, WithoutAnyConfigurationFolderStaysBeside) {
     fs::create_directories(dir.File("bin"));
     fs::permissions(dir.File("bin"), ReadOnlyFolder);
     const std::string beside = dir.File("bin/Tarvolin.ini");
-    EXPECT_EQ(ChooseSettingsFile(beside, {"", ""}, "tarvolin"), beside);
+    EXPECT_EQ(ChooseSettingsFile(beside, {"", "", {}, {}, false}, "tarvolin"), beside);
     fs::permissions(dir.File("bin"), fs::perms::owner_all);
+}
+
+// An installed program: the administrator's file in the first configuration folder that has one
+// seeds a new user's file, and the program's own folder is never chosen, even where it could be
+// written (root's case).
+TEST(SettingsLocation, AnInstalledProgramSeedsFromTheAdministratorsFile) {
+    struct SeedCase {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> files; // relative path, content
+        const char* expectedContent;                            // nullptr: no file made
+    };
+    const std::vector<SeedCase> cases = {
+        {"first configuration folder wins",
+         {{"etc1/tarvolin/Tarvolin.ini", "one"}, {"etc2/tarvolin/Tarvolin.ini", "two"}},
+         "one"},
+        {"a later folder when the first has none", {{"etc2/tarvolin/Tarvolin.ini", "two"}}, "two"},
+        {"the installed seed after the folders", {{"seed.ini", "seed"}}, "seed"},
+        {"nothing to copy", {}, nullptr},
+    };
+    for (const SeedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::create_directories(dir.File("bin"));
+        for (const auto& [path, content] : c.files) {
+            fs::create_directories(fs::path(dir.File(path)).parent_path());
+            WriteFile(dir.File(path), content);
+            fs::permissions(dir.File(path), ReadOnlyFile);
+        }
+        SettingsEnvironment env{"", dir.File("home"), {dir.File("etc1"), dir.File("etc2")},
+                                {dir.File("seed.ini")}, true};
+        const std::string chosen = ChooseSettingsFile(dir.File("bin/Tarvolin.ini"), env, "tarvolin");
+        EXPECT_EQ(chosen, dir.File("home/.config/tarvolin/Tarvolin.ini"));
+        if (c.expectedContent) {
+            EXPECT_EQ(ReadFile(chosen), c.expectedContent);
+            EXPECT_NE(fs::status(chosen).permissions() & fs::perms::owner_write, fs::perms::none);
+        } else {
+            EXPECT_FALSE(fs::exists(chosen));
+        }
+    }
+}
+
+// A folder on the way that cannot be made is named with the system's reason, not left to the
+// first write's "No such file or directory".
+TEST(SettingsLocation, AFolderThatCannotBeMadeIsNamedWithItsReason) {
+    TempDir dir;
+    fs::create_directories(dir.File("bin"));
+    WriteFile(dir.File("home"), "a file where the home folder should be");
+    SettingsEnvironment env{"", dir.File("home"), {}, {}, true};
+    SettingsFolderFailure failure;
+    const std::string chosen =
+        ChooseSettingsFile(dir.File("bin/Tarvolin.ini"), env, "tarvolin", &failure);
+    EXPECT_EQ(chosen, dir.File("home/.config/tarvolin/Tarvolin.ini"));
+    EXPECT_EQ(failure.folder, dir.File("home/.config"));
+    EXPECT_EQ(failure.reason, "Not a directory");
 }
 
 } // namespace

@@ -101,8 +101,7 @@ public:
         const std::filesystem::path program = ProgramFilePath(argv[0]);
         const std::string folder = program.parent_path().string();
         for (const char* base : {"Device", "TRXLib", "TRXSTR"})
-            Text::LoadText((program.parent_path().parent_path() / "LNG" / base).string(),
-                           EnglishCountryCode);
+            Text::LoadText(DataFolder(folder) + "/LNG/" + base, EnglishCountryCode);
         status = Run(folder);
         CloseProgramSettings();
         Text::FreeResources();
@@ -114,7 +113,7 @@ private:
     int Run(const std::string& folder) {
         std::string settings =
             options.settingsFile.empty()
-                ? ChooseSettingsFile(folder + "/Tarvolin.ini", SettingsEnvironment::FromProcess(),
+                ? ChooseSettingsFile(folder + "/Tarvolin.ini", SettingsEnvironment::FromProcess(folder),
                                      "tarvolin")
                 : options.settingsFile;
         std::error_code error;

@@ -1,6 +1,7 @@
 // libFuzzer target: the program's command line as arbitrary words (the input split at NUL
 // bytes). The settings file is a word that was given, a language code has at most five digits,
-// and only "--help" and "--version" ask for information.
+// only "--help" and "--version" ask for information, and only a word that starts with "-" is
+// refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,11 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (framework.languageCode < 0 || framework.languageCode > 99999)
         __builtin_trap();
 
-    const InformationRequest request = ScanInformationRequest(argc, argv.data());
+    const CommandLineCheck check = CheckCommandLine(argc, argv.data());
     bool asked = false;
-    for (std::size_t i = 1; i < words.size(); ++i)
+    bool dash = false;
+    for (std::size_t i = 1; i < words.size(); ++i) {
         asked = asked || words[i] == "--help" || words[i] == "--version";
-    if (request != InformationRequest::None && !asked)
+        dash = dash || (!words[i].empty() && words[i][0] == '-');
+    }
+    if ((check.request == InformationRequest::Help ||
+         check.request == InformationRequest::Version) &&
+        !asked)
+        __builtin_trap();
+    if (check.request == InformationRequest::Invalid && !dash)
         __builtin_trap();
     return 0;
 }
