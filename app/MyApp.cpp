@@ -25,14 +25,13 @@ void MyApp::Main(int argc, char** argv) {
     Wait(true);
     const MainArguments args = ScanMainArguments(argc, argv);
     settingsFileName = args.settingsFile;
-    if (args.developmentVersion) {
-        MyInfoBox box(nullptr, "Entwicklungsversion");
-        box.Execute();
-    }
 
     InitFramework(argc, argv, "TRVL");
     for (const char* group : {"Device", "TRXLib", "TRVL", "KORVAT", "TRXSTR", "FRBSTR"})
         LoadTextGroup(group);
+    // Only now are the texts there, in the chosen language.
+    if (args.developmentVersion)
+        ShowDevelopmentVersionBox();
     CloseStartupLogo();
     SettingsWriteReportTextsLoaded();
 
@@ -52,6 +51,11 @@ void MyApp::Main(int argc, char** argv) {
     DestroyMenus();
     DestroyDeviceAccess();
     ExitFramework();
+}
+
+void MyApp::ShowDevelopmentVersionBox() {
+    MyInfoBox box(nullptr, TextSegment("MyApp")[2]);
+    box.Execute();
 }
 
 void MyApp::BuildMenus() {
