@@ -32,12 +32,12 @@ void MyApp::Main(int argc, char** argv) {
     // Only now are the texts there, in the chosen language.
     if (args.developmentVersion)
         ShowDevelopmentVersionBox();
-    CloseStartupLogo();
     SettingsWriteReportTextsLoaded();
 
     BuildMenus();
     mainWindow = new MyWorkWindow;
     commands = mainWindow;
+    CloseStartupLogoWhenPainted(*mainWindow);
     // Where typed values cannot reach every application, the operator learns it at once.
     if (mainWindow->IsConnected())
         TellKeyboardLimitationOnce(mainWindow);
@@ -125,8 +125,8 @@ void MyApp::MenuSettingsSelect(Menu* menu) {
 }
 
 void MyApp::MenuHelpSelect(Menu*) {
+    // The box titles itself and names the version.
     Logo about(GetAppWindow(), "");
-    about.SetText(GetProductName() + " " + GetVersionText());
     about.Execute();
 }
 
