@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
+#include "platform/FirstPaint.h"
 #include "platform/InternalError.h"
 #include "platform/International.h"
 #include "platform/Misc.h"
@@ -38,6 +39,8 @@ void (*destroyInstrumentLibrary)(TRXLib*) = nullptr;
 std::unique_ptr<DeviceAccess> deviceAccess;
 
 const char* Module = "kvapp";
+// How long start-up waits at most for the start logo to be on the screen.
+constexpr int StartupLogoPaintWait = 1000;
 
 std::string Parent(const std::string& path) {
     return std::filesystem::path(path).parent_path().string();
@@ -184,8 +187,8 @@ void KORVATApp::InitFramework(int argc, const char* const* argv, const std::stri
     if (!args.noLogo) {
         startupLogo = new StartupLogo(nullptr);
         startupLogo->Show();
-        for (int i = 0; i < 20; ++i)
-            Reschedule();
+        // A fixed number of dispatches ends before the display server has shown the window.
+        WaitUntilPainted(*startupLogo, StartupLogoPaintWait);
     }
 
     helpFile = std::make_unique<Help>(GetDocDir() + "/" + textFileCode +
@@ -209,6 +212,11 @@ void KORVATApp::CloseStartupLogo() {
     startupLogo->Hide();
     delete startupLogo;
     startupLogo = nullptr;
+}
+
+void KORVATApp::CloseStartupLogoWhenPainted(Window& mainWindow) {
+    if (startupLogo)
+        WhenPainted(mainWindow, [] { CloseStartupLogo(); });
 }
 
 void KORVATApp::ExitFramework() {

@@ -61,5 +61,7 @@ public:
 
 protected:
     // Hides and destroys the start logo, if one is shown.
-    void CloseStartupLogo();
+    static void CloseStartupLogo();
+    // The start logo stays until the main window has been drawn, then goes.
+    static void CloseStartupLogoWhenPainted(Window& mainWindow);
 };

@@ -25,10 +25,6 @@ void MyApp::Main(int argc, char** argv) {
     Wait(true);
     const MainArguments args = ScanMainArguments(argc, argv);
     settingsFileName = args.settingsFile;
-    if (args.developmentVersion) {
-        MyInfoBox box(nullptr, "Entwicklungsversion");
-        box.Execute();
-    }
 
     {
         ConfigBurst settingsBurst; // each start-up step replaces the settings file once
@@ -36,7 +32,9 @@ void MyApp::Main(int argc, char** argv) {
     }
     for (const char* group : {"Device", "TRXLib", "TRVL", "KORVAT", "TRXSTR", "FRBSTR"})
         LoadTextGroup(group);
-    CloseStartupLogo();
+    // Only now are the texts there, in the chosen language.
+    if (args.developmentVersion)
+        ShowDevelopmentVersionBox();
     SettingsWriteReportTextsLoaded();
 
     BuildMenus();
@@ -45,6 +43,7 @@ void MyApp::Main(int argc, char** argv) {
         mainWindow = new MyWorkWindow;
     }
     commands = mainWindow;
+    CloseStartupLogoWhenPainted(*mainWindow);
     // Where typed values cannot reach every application, the operator learns it at once.
     if (mainWindow->IsConnected())
         TellKeyboardLimitationOnce(mainWindow);
@@ -58,6 +57,11 @@ void MyApp::Main(int argc, char** argv) {
     DestroyMenus();
     DestroyDeviceAccess();
     ExitFramework();
+}
+
+void MyApp::ShowDevelopmentVersionBox() {
+    MyInfoBox box(nullptr, TextSegment("MyApp")[2]);
+    box.Execute();
 }
 
 void MyApp::BuildMenus() {
@@ -127,8 +131,8 @@ void MyApp::MenuSettingsSelect(Menu* menu) {
 }
 
 void MyApp::MenuHelpSelect(Menu*) {
+    // The box titles itself and names the version.
     Logo about(GetAppWindow(), "");
-    about.SetText(GetProductName() + " " + GetVersionText());
     about.Execute();
 }
 

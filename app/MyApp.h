@@ -30,6 +30,8 @@ public:
     // Builds the menu bar and its three popups from the text groups.
     void BuildMenus();
     void DestroyMenus();
+    // The box of switch "/E", in the language of the loaded texts.
+    static void ShowDevelopmentVersionBox();
 
 private:
     void MenuQuitSelect(Menu* menu);

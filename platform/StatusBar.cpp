@@ -59,8 +59,11 @@ private:
     void Arrange() {
         int x = 0;
         for (Field& field : fields) {
-            field.label->setGeometry(x, 0, std::max(field.width, 0), height());
-            x += std::max(field.width, 0);
+            // The last field takes the rest, so the bar is framed to the window's right edge.
+            const bool last = &field == &fields.back();
+            const int span = last ? std::max(width() - x, 0) : std::max(field.width, 0);
+            field.label->setGeometry(x, 0, span, height());
+            x += span;
         }
     }
 };

@@ -1,44 +1,48 @@
 #include "ui/BalloonWindow.h"
 
-#include "platform/Application.h"
+#include "platform/TextFit.h"
+
+#include <algorithm>
 
 namespace {
 BalloonWindow* shownBalloon = nullptr;
 }
 
-Point BalloonPosition(Point button, Size buttonSize, Size balloon, Size mainWindow) {
-    Point at;
-    if (button.x + buttonSize.width + balloon.width > mainWindow.width)
-        at.x = static_cast<int>(button.x + 0.25 * buttonSize.width - balloon.width);
-    else
-        at.x = static_cast<int>(button.x + 0.75 * buttonSize.width);
-    if (button.y + buttonSize.height + balloon.height > mainWindow.height - 19)
-        at.y = button.y + 6 - balloon.height;
-    else
-        at.y = button.y + buttonSize.height - 6;
-    if (at.x < 0)
-        at.x = 0;
-    if (at.y < 0)
-        at.y = 0;
+Point BalloonPosition(const Rect& button, Size balloon, const Rect& screen,
+                      const std::vector<Rect>& keepClear) {
+    Point at{button.x + (button.width - balloon.width) / 2,
+             button.Bottom() + BalloonWindow::Gap};
+    // Below everything it would cover, in turn: a status bar under the buttons.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const Rect& clear : keepClear)
+            if (Rect{at.x, at.y, balloon.width, balloon.height}.Intersects(clear)) {
+                at.y = clear.Bottom() + BalloonWindow::Gap;
+                moved = true;
+            }
+    }
+    if (at.y + balloon.height > screen.Bottom())
+        at.y = button.y - BalloonWindow::Gap - balloon.height;
+    at.x = std::max(screen.x, std::min(at.x, screen.Right() - balloon.width));
+    at.y = std::max(screen.y, std::min(at.y, screen.Bottom() - balloon.height));
     return at;
 }
 
 BalloonWindow::BalloonWindow(Window& button, const std::string& text)
-    : BorderWindow(button.GetParent()), label(std::make_unique<FixedText>(this)) {
+    : PopupWindow(&button), label(std::make_unique<FixedText>(this)) {
     UseHelpColors();
-    const int textWidth = GetTextWidth(text);
-    const int textHeight = GetTextHeight();
-    label->SetPosSizePixel(2, 0, textWidth + 4, textHeight);
-    label->Show();
+    const int textWidth = std::min(GetTextWidth(text), MaxTextWidth);
+    const int textHeight = std::max(WrappedTextHeight(*label, text, textWidth), GetTextHeight());
+    label->SetPosSizePixel(Padding, Padding / 2 + 1, textWidth + 1, textHeight);
     label->SetText(text);
-    const Size size{textWidth + 8, textHeight + 2};
+    label->Show();
+    const Size size{textWidth + 1 + 2 * Padding, textHeight + Padding + 2};
 
-    // Without a main window (a dialog of its own) the button's parent bounds the balloon.
-    Window* main = Application::Get() ? Application::Get()->GetAppWindow() : nullptr;
-    Window* bounds = main ? main : button.GetParent();
-    const Size boundsSize{bounds ? bounds->GetWidth() : 0, bounds ? bounds->GetHeight() : 0};
-    const Point at = BalloonPosition({button.GetX(), button.GetY()},
-                                     {button.GetWidth(), button.GetHeight()}, size, boundsSize);
+    std::vector<Rect> keepClear;
+    for (Window* top = &button; top; top = top->GetParent())
+        if (!top->GetParent())
+            keepClear = StatusBarRects(*top);
+    const Point at = BalloonPosition(ScreenRect(button), size, ScreenBounds(button), keepClear);
     SetPosSizePixel(at.x, at.y, size.width, size.height);
 }
 
@@ -48,7 +52,6 @@ void ShowBalloon(Window& button, const std::string& text) {
     if (shownBalloon)
         return;
     shownBalloon = new BalloonWindow(button, text);
-    shownBalloon->ToTop();
     shownBalloon->Show();
 }
 

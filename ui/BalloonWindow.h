@@ -3,26 +3,35 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Geometry.h"
+#include "platform/PopupWindow.h"
 #include "platform/TextControls.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
-class BalloonWindow : public BorderWindow {
+class BalloonWindow : public PopupWindow {
 public:
-    // A child of the button's parent, placed beside or over the button's lower edge.
+    // Under the button (above it where the screen ends), inside the screen, clear of the
+    // window's status bar; a long text wraps.
     BalloonWindow(Window& button, const std::string& text);
     ~BalloonWindow() override;
+    const FixedText& GetLabel() const { return *label; }
+
+    // Room around the text, the widest a line may be, and the gap to the button.
+    static constexpr int Padding = 6;
+    static constexpr int MaxTextWidth = 320;
+    static constexpr int Gap = 4;
 
 private:
     std::unique_ptr<FixedText> label;
 };
 
-// Where a balloon of the given size goes for a button (position and size in its parent): right
-// of the button's three-quarter point, or left of its quarter point where it would pass the
-// main window's right edge; over the button's lower edge, or above it near the bottom.
-Point BalloonPosition(Point buttonPosition, Size buttonSize, Size balloonSize,
-                      Size mainWindowSize);
+// Where a balloon of the given size goes for a button (screen pixels): centred under the
+// button, moved sideways to stay on the screen; where it would cover one of the areas to keep
+// clear (the status bar), below that area; where the screen ends below, above the button.
+Point BalloonPosition(const Rect& button, Size balloon, const Rect& screen,
+                      const std::vector<Rect>& keepClear);
 
 // Shows the balloon for a button unless one is shown.
 void ShowBalloon(Window& button, const std::string& text);

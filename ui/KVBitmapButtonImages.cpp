@@ -58,6 +58,23 @@ Bitmap MakeTransparent(const Bitmap& image, Color brush) {
     return device.GetBitmap();
 }
 
+namespace {
+
+// How much of the picture's shading a disabled picture keeps, in per cent.
+constexpr int DisabledContrast = 40;
+
+Color DisabledPixel(Color pixel, Color background) {
+    // The pixel's luminance, then most of the way to the background: a picture that reads as
+    // switched off, in one shade per colour, without the dither of a checkerboard.
+    const int level = (299 * pixel.red + 587 * pixel.green + 114 * pixel.blue) / 1000;
+    const auto towards = [&](int channel) {
+        return static_cast<unsigned char>(channel + (level - channel) * DisabledContrast / 100);
+    };
+    return {towards(background.red), towards(background.green), towards(background.blue)};
+}
+
+} // namespace
+
 Bitmap DeriveDisabledImage(const Bitmap& image) {
     if (image.IsEmpty())
         return image;
@@ -66,13 +83,8 @@ Bitmap DeriveDisabledImage(const Bitmap& image) {
     for (int y = 0; y < device.GetDeviceHeight(); ++y)
         for (int x = 0; x < device.GetDeviceWidth(); ++x) {
             const Color pixel = device.GetPixel(x, y);
-            if (x % 2 == 1 && y % 2 == 1) {
-                device.DrawPixel(x, y, background);
-            } else if (pixel != background) {
-                const auto level =
-                    static_cast<unsigned char>((pixel.red + pixel.green + pixel.blue) / 3);
-                device.DrawPixel(x, y, {level, level, level});
-            }
+            if (pixel != background)
+                device.DrawPixel(x, y, DisabledPixel(pixel, background));
         }
     return device.GetBitmap();
 }

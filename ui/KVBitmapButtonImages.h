@@ -21,8 +21,9 @@ std::string ImageResourceFile(unsigned short resourceId);
 // Every pixel of the top-left pixel's colour takes the brush colour.
 Bitmap MakeTransparent(const Bitmap& image, Color brush);
 
-// The disabled look: the background (top-left) colour on every pixel whose column and row are
-// both odd, every other pixel that is not background in its grey level.
+// The disabled look: every pixel that is not background (the top-left colour) takes its
+// luminance and moves most of the way to the background, so the picture is lighter and without
+// colour; background stays background.
 Bitmap DeriveDisabledImage(const Bitmap& image);
 
 // Loads a picture of the resource folder; a missing or unreadable file gives an empty bitmap

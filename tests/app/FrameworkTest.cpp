@@ -97,6 +97,20 @@ TEST_F(Framework, LanguageSwitchStoresTheLanguageBeforeTextsLoad) {
     EXPECT_EQ(TextSegment("SharedMenuBar")[2], "&Einstellungen");
 }
 
+TEST_F(Framework, TheDevelopmentVersionBoxSpeaksTheChosenLanguage) {
+    for (auto [code, wording] : {std::pair{"1", "Development version"},
+                                 std::pair{"49", "Entwicklungsversion"}}) {
+        Restart({"-LNG", code, "-S"});
+        Text::FreeResources();
+        app.LoadTextGroup("TRVL");
+        responder.ClearBoxes();
+        MyApp::ShowDevelopmentVersionBox();
+        ASSERT_EQ(responder.Boxes().size(), 1u) << code;
+        EXPECT_EQ(responder.Boxes()[0].kind, BoxKind::Info) << code;
+        EXPECT_EQ(responder.Boxes()[0].text, wording) << code;
+    }
+}
+
 TEST_F(Framework, ABrokenLanguageFileStillGivesTheMenusInEnglish) {
     WriteFile(dir.File("LNG/TRVL49.lng"), "{MyApp}\r\n[Tarvolin]\r\n[Messprogramm\r\n");
     Init({"-S"});

@@ -11,6 +11,8 @@
 #include "ui/KVBitmapButtonImages.h"
 #include "ui/Setup.h"
 
+#include <QLabel>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -337,6 +339,11 @@ TEST_F(MainWindow, StatusBarFollowsTheWidth) {
     int height = 0;
     window->GetOutputSizePixel(width, height);
     EXPECT_EQ(bar.GetY() + bar.GetHeight(), height);
+    // The fields are framed to the window's right edge, without a gap.
+    int right = 0;
+    for (const QLabel* field : bar.Widget()->findChildren<QLabel*>())
+        right = std::max(right, field->geometry().right() + 1);
+    EXPECT_EQ(right, 500);
 }
 
 } // namespace

@@ -1,39 +1,46 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Tick.h"
+#include "platform/PopupWindow.h"
+#include "platform/TextFit.h"
+#include "platform/StatusBar.h"
+#include "platform/TextControls.h"
 #include "ui/BalloonWindow.h"
 #include "ui/KVBitmapButton.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
-TEST(Balloon, PlacementBesideAboveAndInsideTheWindow) {
+TEST(Balloon, PlacementUnderTheButtonInsideTheScreenAndClearOfTheStatusBar) {
+    const Rect screen{0, 0, 1280, 1024};
+    const Rect button{200, 110, 90, 90}; // on the screen
     struct Case {
         const char* what;
-        Point button;
-        Size buttonSize;
+        Rect button;
         Size balloon;
-        Size main;
+        std::vector<Rect> keepClear;
         Point expected;
     };
     const Case cases[] = {
-        {"right of the three-quarter point, over the lower edge", {10, 10}, {90, 90}, {100, 20},
-         {400, 300}, {77, 94}},
-        {"near the right edge: left of the quarter point", {300, 10}, {90, 90}, {100, 20},
-         {400, 300}, {222, 94}},
-        {"near the bottom: above the button", {10, 200}, {90, 90}, {100, 20}, {400, 300},
-         {77, 186}},
-        {"exactly at the bottom limit stays below", {10, 171}, {90, 90}, {100, 20}, {400, 300},
-         {77, 255}},
-        {"never left of or above the window", {0, 0}, {20, 20}, {100, 30}, {100, 40}, {0, 0}},
+        {"centred under the button", button, {120, 24}, {}, {185, 204}},
+        {"under the status bar that lies under the button", button, {120, 24},
+         {{100, 210, 420, 20}}, {185, 234}},
+        {"at the screen's left edge", {0, 110, 40, 40}, {120, 24}, {}, {0, 154}},
+        {"at the screen's right edge", {1250, 110, 30, 30}, {120, 24}, {}, {1160, 144}},
+        {"above where the screen ends below", {200, 980, 90, 30}, {120, 24}, {}, {185, 952}},
+        {"above when the status bar leaves no room below", {200, 900, 90, 90}, {120, 24},
+         {{100, 994, 420, 20}}, {185, 872}},
+        {"taller than the room above and below: inside the screen", {200, 10, 90, 1000},
+         {120, 50}, {}, {185, 0}},
     };
     for (const Case& c : cases) {
-        const Point at = BalloonPosition(c.button, c.buttonSize, c.balloon, c.main);
-        EXPECT_EQ(at.x, c.expected.x) << c.what;
-        EXPECT_EQ(at.y, c.expected.y) << c.what;
+        const Point at = BalloonPosition(c.button, c.balloon, screen, c.keepClear);
+        EXPECT_EQ(at, c.expected) << c.what << ": " << at.x << "," << at.y;
     }
 }
 
@@ -100,9 +107,45 @@ TEST_F(BalloonHelp, ShowsAfterTheDelay) {
     EXPECT_GE(app.Now(), KVBitmapButton::BalloonDelay);
     EXPECT_LT(app.Now(), KVBitmapButton::BalloonDelay + 10);
     EXPECT_TRUE(GetBalloon()->IsVisible());
-    EXPECT_EQ(GetBalloon()->GetParent(), &main);
-    EXPECT_EQ(GetBalloon()->GetX(), 10 + 67);
-    EXPECT_EQ(GetBalloon()->GetY(), 10 + 90 - 6);
+    EXPECT_EQ(GetBalloon()->GetParent(), &button);
+}
+
+// The balloon as shown, against its button, the screen and the window's status bar; a long
+// text wraps inside the padding.
+TEST_F(BalloonHelp, ShowsUnderItsButtonInsideTheScreenAndClearOfTheStatusBar) {
+    StatusBar bar(&main);
+    bar.SetPosSizePixel(0, 104, 400, 20); // right under the buttons
+    bar.Show();
+    const std::string longText =
+        "Verbindung zum Messger\xE4t herstellen oder trennen; ohne Messger\xE4t die Schnittstelle "
+        "und das Ger\xE4t w\xE4hlen, damit die Ausgabe u. a. in die Tabelle geht";
+    for (const std::string& text : {std::string("Connect the instrument"), longText}) {
+        SCOPED_TRACE(text);
+        button.SetBalloonText(text);
+        Hover(button, inside);
+        ASSERT_NE(GetBalloon(), nullptr);
+        const Rect balloon = ScreenRect(*GetBalloon());
+        const Rect at = ScreenRect(button);
+        const Rect screen = ScreenBounds(button);
+        EXPECT_GE(balloon.y, at.Bottom()) << "under the button";
+        EXPECT_LT(balloon.x, at.x + at.width / 2);
+        EXPECT_GT(balloon.Right(), at.x + at.width / 2);
+        EXPECT_GE(balloon.x, screen.x);
+        EXPECT_GE(balloon.y, screen.y);
+        EXPECT_LE(balloon.Right(), screen.Right());
+        EXPECT_LE(balloon.Bottom(), screen.Bottom());
+        EXPECT_FALSE(balloon.Intersects(ScreenRect(bar))) << "the status bar stays readable";
+        const FixedText& label = GetBalloon()->GetLabel();
+        EXPECT_GE(label.GetX(), BalloonWindow::Padding);
+        EXPECT_LE(label.GetX() + label.GetWidth() + BalloonWindow::Padding - 1, balloon.width);
+        EXPECT_LE(label.GetWidth(), BalloonWindow::MaxTextWidth + 1);
+        EXPECT_GE(label.GetHeight(), WrappedTextHeight(label, text, label.GetWidth()));
+        EXPECT_LE(label.GetY() + label.GetHeight(), balloon.height);
+        HideBalloon();
+    }
+    EXPECT_GT(WrappedTextHeight(button, longText, BalloonWindow::MaxTextWidth),
+              button.GetTextHeight() * 3 / 2)
+        << "the long text needs more than one line";
 }
 
 TEST_F(BalloonHelp, AMoveOnTheButtonStartsTheDelayAgain) {

@@ -3,6 +3,7 @@
 #include "tests/support/TestSupport.h"
 #include "ui/KVBitmapButtonImages.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -26,39 +27,33 @@ Bitmap SmallPicture() {
     return device.GetBitmap();
 }
 
-TEST(ButtonImages, DisabledLookGreysTheDrawingAndPutsBackgroundOnOddCells) {
-    const Bitmap source = SmallPicture();
-    VirtualDevice before(source);
-    VirtualDevice after(DeriveDisabledImage(source));
-    ASSERT_EQ(after.GetWidth(), 5);
-    ASSERT_EQ(after.GetHeight(), 4);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 5; ++x) {
-            const Color was = before.GetPixel(x, y);
-            Color expected = was;
-            if (x % 2 == 1 && y % 2 == 1)
-                expected = Back;
-            else if (was == Blue)
-                expected = {85, 85, 85};
-            else if (was == White)
-                expected = {255, 255, 255};
-            EXPECT_EQ(after.GetPixel(x, y), expected) << "pixel " << x << "," << y;
-        }
-    // A background pixel stays background whatever its cell.
-    EXPECT_EQ(after.GetPixel(0, 0), Back);
-    EXPECT_EQ(after.GetPixel(4, 0), Back);
+int Luminance(Color c) {
+    return (299 * c.red + 587 * c.green + 114 * c.blue) / 1000;
 }
 
-TEST(ButtonImages, DisabledLookOfAOneColourImageIsAGridOnGrey) {
-    VirtualDevice device(6, 6, Back);
-    for (int y = 1; y < 6; ++y)
-        for (int x = 1; x < 6; ++x)
-            device.DrawPixel(x, y, {30, 60, 90});
+// On the buttons' own grey face: every drawn pixel becomes a grey nearer the face than its own
+// luminance, darker stays darker, and one colour gives one shade (no dither).
+TEST(ButtonImages, DisabledLookIsALighterGreyOfTheDrawingWithoutDither) {
+    constexpr Color Face{239, 239, 239};
+    const Color drawn[] = {{0, 0, 0}, {0, 0, 255}, {200, 10, 10}, {30, 160, 60}, {255, 255, 255}};
+    VirtualDevice device(5, 3, Face);
+    for (int x = 0; x < 5; ++x)
+        for (int y = 1; y < 3; ++y)
+            device.DrawPixel(x, y, drawn[x]);
     VirtualDevice after(DeriveDisabledImage(device.GetBitmap()));
-    for (int y = 1; y < 6; ++y)
-        for (int x = 1; x < 6; ++x)
-            EXPECT_EQ(after.GetPixel(x, y), ((x % 2 && y % 2) ? Back : Color{60, 60, 60}))
-                << x << "," << y;
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_EQ(after.GetPixel(x, 0), Face) << "background stays";
+        const Color c = after.GetPixel(x, 1);
+        EXPECT_EQ(after.GetPixel(x, 2), c) << "one shade per colour, column " << x;
+        EXPECT_TRUE(c.red == c.green && c.green == c.blue) << "grey, column " << x;
+        EXPECT_LT(std::abs(c.red - Face.red), std::abs(Luminance(drawn[x]) - Face.red) + 1)
+            << "nearer the face, column " << x;
+        EXPECT_GE(std::abs(c.red - Face.red), 1) << "still visible, column " << x;
+    }
+    for (int x = 1; x < 5; ++x) {
+        ASSERT_LT(Luminance(drawn[x - 1]), Luminance(drawn[x])) << "drawn darkest first";
+        EXPECT_LT(after.GetPixel(x - 1, 1).red, after.GetPixel(x, 1).red) << x;
+    }
 }
 
 TEST(ButtonImages, MakeTransparentReplacesOnlyTheTopLeftColour) {

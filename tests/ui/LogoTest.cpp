@@ -7,6 +7,10 @@
 #include "ui/Logo.h"
 #include "ui/LogoPicture.h"
 #include "ui/StartupLogo.h"
+#include "platform/TextFit.h"
+#include "text/Text.h"
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -57,21 +61,48 @@ TEST_F(LogoWindows, StartLogoShowsTheWholePictureCentredOnTheScreen) {
     EXPECT_EQ(logo.GetY(), (screenHeight - 200) / 2);
 }
 
-TEST_F(LogoWindows, AboutBoxIsCentredOnItsParentWithItsLabelHidden) {
+// The picture whole at the top, the texts below it in the chosen language, OK at the bottom
+// right; centred on the parent.
+TEST_F(LogoWindows, AboutBoxShowsThePictureVersionLicenceLibrariesAndOK) {
     Application app;
     ScriptedResponder responder;
     WorkWindow main;
-    main.SetPosSizePixel(100, 80, 700, 500);
-    Logo about(&main, "");
-    int width = 0;
-    int height = 0;
-    about.GetOutputSizePixel(width, height);
-    EXPECT_EQ(width, 481);
-    EXPECT_EQ(height, 200);
-    EXPECT_EQ(about.GetX(), 100 + (700 - 481) / 2);
-    EXPECT_EQ(about.GetY(), 80 + (500 - 200) / 2);
-    EXPECT_FALSE(about.GetLabel().IsVisible());
+    main.SetPosSizePixel(100, 80, 700, 600);
+    AddAboutLibrary("SQLite", "3.40.1");
+    AddAboutLibrary("SQLite", "3.40.2");
+    for (auto [country, title, licence] :
+         {std::tuple{1, "About Tarvolin", "GPL-3.0-or-later"},
+          std::tuple{49, "\xDC" "ber Tarvolin", "GPL-3.0-or-later"}}) {
+        SCOPED_TRACE(country);
+        Text::FreeResources();
+        Text::LoadText(TARVOLIN_SOURCE_DIR "/lng/TRVL", static_cast<unsigned short>(country));
+        Logo about(&main, "");
+        EXPECT_EQ(about.GetText(), title);
+        const MyFixedBitmap& picture = about.GetPictureControl();
+        EXPECT_EQ(picture.GetX(), 0);
+        EXPECT_EQ(picture.GetY(), 0);
+        EXPECT_EQ(picture.GetWidth(), 481);
+        EXPECT_EQ(picture.GetHeight(), 200);
+        EXPECT_EQ(about.GetWidth(), 481);
+        const std::string details = about.GetDetails().GetText();
+        EXPECT_NE(details.find(" " TARVOLIN_VERSION_TEXT "\n"), std::string::npos) << details;
+        EXPECT_NE(details.find(licence), std::string::npos) << details;
+        EXPECT_NE(details.find("\nQt 6."), std::string::npos) << details;
+        EXPECT_NE(details.find("\nSQLite 3.40.2"), std::string::npos) << details;
+        EXPECT_EQ(details.find("3.40.1"), std::string::npos) << "one line per library";
+        const FixedText& text = about.GetDetails();
+        const OKButton& ok = about.GetOKButton();
+        EXPECT_GE(text.GetY(), 200);
+        EXPECT_GE(text.GetHeight(), WrappedTextHeight(text, details, text.GetWidth()));
+        EXPECT_GE(ok.GetY(), text.GetY() + text.GetHeight());
+        EXPECT_LE(ok.GetX() + ok.GetWidth(), about.GetWidth());
+        EXPECT_LE(ok.GetY() + ok.GetHeight(), about.GetHeight());
+        EXPECT_EQ(about.GetX(), 100 + (700 - about.GetWidth()) / 2);
+        EXPECT_EQ(about.GetY(), 80 + (600 - about.GetHeight()) / 2);
+        EXPECT_FALSE(about.GetLabel().IsVisible());
+    }
     EXPECT_TRUE(responder.Boxes().empty());
+    Text::FreeResources();
 }
 
 TEST_F(LogoWindows, WithoutThePictureTheWindowsKeepTheirSizeAndSaySo) {
@@ -81,7 +112,7 @@ TEST_F(LogoWindows, WithoutThePictureTheWindowsKeepTheirSizeAndSaySo) {
     Logo about(nullptr, "");
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(logo.GetWidth(), 501);
-    EXPECT_EQ(about.GetHeight(), 301);
+    EXPECT_EQ(about.GetWidth(), 481) << "the texts keep the picture's width";
     EXPECT_NE(said.find("/nonexistent/logo.bmp"), std::string::npos) << said;
 }
 

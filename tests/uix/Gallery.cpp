@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     const std::string country = argc > 2 ? argv[2] : "1";
     SetResourceFolder(TARVOLIN_STAGE_DIR "/bin");
     Text::LoadText(TARVOLIN_STAGE_DIR "/LNG/KORVAT" + country + ".lng");
+    Text::LoadText(TARVOLIN_STAGE_DIR "/LNG/TRVL" + country + ".lng");
     if (mode == "bar")
         return ShowBar(qt);
     if (mode == "buttons")
@@ -78,7 +79,6 @@ int main(int argc, char** argv) {
     }
     if (mode == "about") {
         Logo about(nullptr, "");
-        about.SetText("Korvatek Tarvolin V2.5");
         return about.Execute();
     }
     std::fprintf(stderr, "usage: %s bar|buttons|startlogo|about [1|49]\n", argv[0]);

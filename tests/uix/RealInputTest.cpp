@@ -1,4 +1,5 @@
 #include "platform/Application.h"
+#include "platform/FirstPaint.h"
 #include "platform/Resources.h"
 #include "tests/keyboard/XTestEnvironment.h"
 #include "tests/support/TestSupport.h"
@@ -55,10 +56,49 @@ TEST_F(RealInput, AClickAnywhereOnThePictureEndsTheAboutBoxWithOne) {
     }
 }
 
+// Real keys through the X server: Enter and Space press OK, Escape closes the box.
+TEST_F(RealInput, EnterSpaceAndEscapeCloseTheAboutBox) {
+    for (auto [key, result] : {std::pair{"Return", 1}, std::pair{"space", 1},
+                               std::pair{"Escape", 0}}) {
+        Logo about(nullptr, "");
+        QTimer::singleShot(300, about.Widget(), [&, key = std::string(key)] {
+            const std::string command = "xdotool key --window " +
+                                        std::to_string(about.GethWnd()) + " " + key;
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        });
+        // Ends with 7 should the key not arrive, so that the test ends either way.
+        QTimer::singleShot(5000, about.Widget(), [&] { about.EndDialog(7); });
+        EXPECT_EQ(about.Execute(), result) << key;
+    }
+}
+
 TEST_F(RealInput, TheCloseButtonEndsTheAboutBoxWithZero) {
     Logo about(nullptr, "");
     QTimer::singleShot(200, about.Widget(), [&] { about.Widget()->close(); });
     EXPECT_EQ(about.Execute(), 0);
+}
+
+// Start-up shows the logo until it is on the screen, and closes it once the main window has
+// been drawn, not before.
+TEST_F(RealInput, TheStartLogoIsPaintedAndWaitsForTheNextWindowsPaint) {
+    StartupLogo logo(nullptr);
+    logo.Show();
+    EXPECT_TRUE(WaitUntilPainted(logo, 3000));
+    WorkWindow main;
+    main.SetOutputSizePixel(300, 200);
+    bool closed = false;
+    main.Show();
+    WhenPainted(main, [&] {
+        closed = true;
+        logo.Hide();
+    });
+    EXPECT_FALSE(closed) << "only from the event loop, after the paint";
+    QElapsedTimer waited;
+    waited.start();
+    while (!closed && waited.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(logo.IsVisible());
 }
 
 TEST_F(RealInput, TheStartLogoStaysThroughAClick) {

@@ -1,5 +1,7 @@
 #include "tools/trxsim/Instrument.h"
 
+#include "tools/trxsim/DemoSamples.h"
+
 #include <bit>
 #include <cctype>
 
@@ -135,29 +137,52 @@ std::string Instrument::Reply(const std::string& command, bool& hasErrorWord) {
         }
         return f.Byte(0x12).Byte(status).Byte(number).text;
     }
-    case 0x06:
+    case 0x06: {
         f.Byte(0x11).Byte(arg(1)).Byte(arg(2));
+        float demoValues[3];
+        const bool fromSample = settings.demo && demo::ColourValues(
+            demo::SampleOf(arg(1)).reflectance, arg(2), demoValues);
         for (int i = 0; i < 3; ++i)
-            f.Float(SimValues::Colour(arg(1), arg(2), i));
+            f.Float(fromSample ? demoValues[i] : SimValues::Colour(arg(1), arg(2), i));
         return done(f.Byte(0));
-    case 0x03:
+    }
+    case 0x03: {
         f.Byte(0x0E).Byte(arg(1));
+        float demoValues[4];
+        if (settings.demo)
+            demo::Densities(demo::SampleOf(arg(1)).reflectance, demoValues);
         for (int i = 0; i < 4; ++i)
-            f.Float(SimValues::Density(arg(1), i));
+            f.Float(settings.demo ? demoValues[i] : SimValues::Density(arg(1), i));
         return done(f.Byte(settings.densityChannel).Byte(0));
-    case 0x05:
+    }
+    case 0x05: {
         f.Byte(0x10).Byte(arg(1)).Byte(arg(2));
+        float demoValues[demo::SpectrumPoints];
+        const bool fromSample =
+            settings.demo &&
+            (demo::SpectrumValues(demo::SampleOf(arg(1)), arg(2), demoValues) ||
+             demo::SpectrumValues(demo::SampleOf(arg(1)), 0, demoValues));
         for (int i = 0; i < 36; ++i)
-            f.Float(SimValues::Spectrum(arg(1), i));
+            f.Float(fromSample ? demoValues[i] : SimValues::Spectrum(arg(1), i));
         return done(f.Byte(0));
-    case 0x27:
+    }
+    case 0x27: {
         f.Byte(0x2D).Byte(arg(1)).Byte(arg(2));
+        float demoValues[4];
+        const bool fromSample =
+            settings.demo && demo::DifferenceValues(demo::SampleOf(arg(1)), arg(2), demoValues);
         for (int i = 0; i < 4; ++i)
-            f.Float(SimValues::Difference(arg(1), arg(2), i));
+            f.Float(fromSample ? demoValues[i] : SimValues::Difference(arg(1), arg(2), i));
         return done(f.Byte(0));
-    case 0x50:
-        f.Byte(0x51).Byte(arg(1)).Byte(arg(2)).Float(SimValues::Index(arg(1), arg(2)));
+    }
+    case 0x50: {
+        float demoValue = 0;
+        const bool fromSample =
+            settings.demo && demo::IndexValue(demo::SampleOf(arg(1)), arg(2), demoValue);
+        f.Byte(0x51).Byte(arg(1)).Byte(arg(2)).Float(
+            fromSample ? demoValue : SimValues::Index(arg(1), arg(2)));
         return done(f.Byte(0));
+    }
     case 0x58:
         f.Byte(0x59)
             .Byte(0)

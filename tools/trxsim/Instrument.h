@@ -38,6 +38,9 @@ struct InstrumentSettings {
     int sequenceCount = 0x1234;
     float sequenceValue = 2.5f;
     std::vector<Fault> faults;
+    // Measurements carry the demo's samples in turn (DemoSamples.h) instead of the numbered
+    // values of SimValues that tests compare against.
+    bool demo = false;
 };
 
 // The values every stored measurement carries; tests compare against the same formulas.

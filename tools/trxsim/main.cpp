@@ -46,6 +46,9 @@ const char usage[] =
     "  --table-silent      the table answers only the probe\n"
     "  --white-status N    status byte of white and reference measurements (default 0)\n"
     "  --measurements N    stored measurements that the poll reports (default 0)\n"
+    "  --demo              measurements are real-looking samples in turn (white tile, red,\n"
+    "                      green, blue, yellow, pastel pink and blue, grey, black), every\n"
+    "                      value computed from their spectra for D65 and the 2 degree observer\n"
     "  --measure-every MS  store another measurement every MS milliseconds; SIGUSR1 stores\n"
     "                      one at once\n"
     "  --conditions a,b,c,d,e   density standard, white base, illuminant, observer, filter\n"
@@ -144,7 +147,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (arg == "--old") {
+        if (arg == "--demo") {
+            s.demo = true;
+        } else if (arg == "--old") {
             s.identity.deviceInfo = false;
         } else if (arg == "--table") {
             s.table = true;
