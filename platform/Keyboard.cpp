@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -20,6 +22,7 @@ public:
 KeyboardBackend* installedBackend = nullptr;
 int burstDepth = 0;
 std::string limitation;
+std::vector<std::string> problems;
 
 // A Wayland session: the desktop says so, or a Wayland display is named.
 bool IsWaylandSession() {
@@ -63,6 +66,18 @@ std::unique_ptr<KeyboardBackend> CreateSystemKeyboard() {
 
 std::string KeyboardLimitation() {
     return limitation;
+}
+
+void ReportKeyboardProblem(const std::string& problem) {
+    static std::set<std::string> said;
+    if (!said.insert(problem).second)
+        return;
+    std::fprintf(stderr, "Tarvolin: %s.\n", problem.c_str());
+    problems.push_back(problem);
+}
+
+std::vector<std::string> TakeKeyboardProblems() {
+    return std::exchange(problems, {});
 }
 
 bool IsOwnWindowActive() {

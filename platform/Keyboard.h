@@ -80,6 +80,12 @@ std::unique_ptr<KeyboardBackend> CreateSystemKeyboard();
 // program tells the operator in its own words.
 std::string KeyboardLimitation();
 
+// Says a problem met while typing (a character the layout lacks, a compositor that stopped taking
+// keys) on standard error and keeps it for the operator; each text only once per run.
+void ReportKeyboardProblem(const std::string& problem);
+// The problems reported since the last call, oldest first.
+std::vector<std::string> TakeKeyboardProblems();
+
 // True when a window of ours (main window, dialog or box) is active or holds the focus.
 bool IsOwnWindowActive();
 
