@@ -10,6 +10,7 @@
 #include "platform/KeyboardSeat.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
@@ -89,7 +90,10 @@ std::atomic<int> connectionCount{0};
 
 } // namespace
 
-std::unique_ptr<KeyboardBackend> OpenGnomeKeyboard(const char* displayName, std::string* whyNot) {
+std::unique_ptr<KeyboardBackend> OpenGnomeKeyboard(const char* displayName, std::string* whyNot,
+                                                   bool* isGnome) {
+    if (isGnome)
+        *isGnome = false;
     auto fail = [whyNot](const std::string& why) -> std::unique_ptr<KeyboardBackend> {
         if (whyNot)
             *whyNot = why;
@@ -107,11 +111,15 @@ std::unique_ptr<KeyboardBackend> OpenGnomeKeyboard(const char* displayName, std:
                                        QStringLiteral("CreateSession")),
         QDBus::Block, CallTimeoutMs);
     if (!created.isValid()) {
+        if (isGnome)
+            *isGnome = created.error().type() != QDBusError::ServiceUnknown;
         const std::string why = Text(created.error().message());
         QDBusConnection::disconnectFromBus(name);
         return fail("GNOME's remote-desktop interface " + Text(MutterService) +
                     " refused a session (" + why + ")");
     }
+    if (isGnome)
+        *isGnome = true;
     const QString session = created.value().path();
     const QDBusMessage started = bus.call(
         QDBusMessage::createMethodCall(MutterService, session, SessionInterface,
