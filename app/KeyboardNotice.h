@@ -1,8 +1,10 @@
 #pragma once
-// On a desktop where our keystrokes reach only some applications (a Wayland session whose
-// compositor offers no virtual keyboard), the operator is told once per run, in plain words.
+// On a desktop where our keystrokes reach only some applications or none (a Wayland session
+// without a route into its applications), the operator is told once per run, in plain words; a
+// character that could not be typed is told between measurements.
 
 #include <string>
+#include <vector>
 
 class Window;
 
@@ -10,3 +12,9 @@ class Window;
 void TellKeyboardLimitationOnce(Window* parent);
 // The box text for the reason the keyboard gave.
 std::string KeyboardLimitationText(const std::string& reason);
+// From now on, shows the problems the keyboard reported (TakeKeyboardProblems) in a box as soon
+// as no measurement is being typed (the device lock is free). Stop before the parent goes.
+void WatchKeyboardProblems(Window* parent);
+void StopWatchingKeyboardProblems();
+// The box text for the problems.
+std::string KeyboardProblemsText(const std::vector<std::string>& problems);

@@ -47,11 +47,13 @@ void MyApp::Main(int argc, char** argv) {
     // Where typed values cannot reach every application, the operator learns it at once.
     if (mainWindow->IsConnected())
         TellKeyboardLimitationOnce(mainWindow);
+    WatchKeyboardProblems(mainWindow);
 
     Wait(false);
     Execute();
 
     commands = nullptr;
+    StopWatchingKeyboardProblems();
     delete mainWindow;
     mainWindow = nullptr;
     DestroyMenus();

@@ -1,11 +1,15 @@
 #include "platform/Keyboard.h"
 
+#include "platform/KeyboardDesktops.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -20,12 +24,23 @@ public:
 KeyboardBackend* installedBackend = nullptr;
 int burstDepth = 0;
 std::string limitation;
+KeyboardReach reach = KeyboardReach::Everywhere;
+std::vector<std::string> problems;
 
 // A Wayland session: the desktop says so, or a Wayland display is named.
 bool IsWaylandSession() {
     const char* type = std::getenv("XDG_SESSION_TYPE");
     const char* display = std::getenv("WAYLAND_DISPLAY");
     return (type && std::strcmp(type, "wayland") == 0) || (display && *display);
+}
+
+bool IsDesktop(const char* name) {
+    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
+    return desktops && std::strstr(desktops, name);
+}
+
+void Say(const std::string& what) {
+    std::fprintf(stderr, "Tarvolin: %s.\n", what.c_str());
 }
 
 KeyboardBackend& SystemKeyboard() {
@@ -45,24 +60,74 @@ void SetKeyboardBackend(KeyboardBackend* backend) {
 
 std::unique_ptr<KeyboardBackend> CreateSystemKeyboard() {
     limitation.clear();
+    reach = KeyboardReach::Everywhere;
     std::string whyNot;
     if (IsWaylandSession()) {
-        if (auto keyboard = OpenWaylandKeyboard(nullptr, &whyNot))
+        // The routes into native Wayland applications, the compositor's own first: wlroots offers
+        // the virtual-keyboard protocol, GNOME its remote-desktop interface, KDE its fake input.
+        std::string noVirtualKeyboard, noGnome, noKde;
+        bool isGnome = false, isKde = false;
+        if (auto keyboard = OpenWaylandKeyboard(nullptr, &noVirtualKeyboard)) {
+            Say("typing through a virtual keyboard of its own (the Wayland compositor offers the "
+                "virtual-keyboard protocol)");
             return keyboard;
-        limitation = whyNot;
+        }
+        if (auto keyboard = OpenGnomeKeyboard(nullptr, &noGnome, &isGnome)) {
+            Say("typing through GNOME's remote-desktop interface on the session bus (" +
+                noVirtualKeyboard + ")");
+            return keyboard;
+        }
+        if (auto keyboard = OpenKdeKeyboard(nullptr, &noKde, &isKde)) {
+            Say("typing through KDE's fake input (" + noVirtualKeyboard + ")");
+            return keyboard;
+        }
+        // The reason of the desktop in front of the operator.
+        limitation = isKde ? noKde : isGnome || IsDesktop("GNOME") ? noGnome : noVirtualKeyboard;
+        if (auto keyboard = OpenXTestKeyboard(nullptr, &whyNot)) {
+            reach = KeyboardReach::OnlyX11;
+            std::fprintf(stderr,
+                         "Tarvolin: %s; keystrokes reach only X11 applications on this desktop. Log "
+                         "in with an X11 session (\"GNOME on Xorg\" or \"Plasma (X11)\") to type "
+                         "into every application.\n",
+                         limitation.c_str());
+            return keyboard;
+        }
+        reach = KeyboardReach::Nowhere;
+        limitation += "; " + whyNot;
         std::fprintf(stderr,
-                     "Tarvolin: %s; keystrokes reach only X11 applications on this desktop. Log in "
-                     "with an X11 session (\"GNOME on Xorg\") to type into every application.\n",
-                     whyNot.c_str());
+                     "Tarvolin: %s; no keystrokes can be typed on this desktop. Log in with an X11 "
+                     "session (\"GNOME on Xorg\" or \"Plasma (X11)\") to type into every "
+                     "application.\n",
+                     limitation.c_str());
+        return std::make_unique<NoKeyboard>();
     }
-    if (auto keyboard = OpenXTestKeyboard(nullptr, &whyNot))
+    if (auto keyboard = OpenXTestKeyboard(nullptr, &whyNot)) {
+        Say(std::string("typing through XTest on the X display ") + std::getenv("DISPLAY"));
         return keyboard;
+    }
+    // Neither display: no desktop in front of anyone, nothing to tell an operator.
     std::fprintf(stderr, "Tarvolin: %s; no keystrokes will be typed.\n", whyNot.c_str());
     return std::make_unique<NoKeyboard>();
 }
 
+KeyboardReach GetKeyboardReach() {
+    return reach;
+}
+
 std::string KeyboardLimitation() {
     return limitation;
+}
+
+void ReportKeyboardProblem(const std::string& problem) {
+    static std::set<std::string> said;
+    if (!said.insert(problem).second)
+        return;
+    std::fprintf(stderr, "Tarvolin: %s.\n", problem.c_str());
+    problems.push_back(problem);
+}
+
+std::vector<std::string> TakeKeyboardProblems() {
+    return std::exchange(problems, {});
 }
 
 bool IsOwnWindowActive() {

@@ -70,15 +70,24 @@ std::unique_ptr<KeyboardBackend> OpenXTestKeyboard(const char* displayName, std:
 // WAYLAND_DISPLAY, else wayland-0). Null with the reason in whyNot when the display cannot be
 // opened or its compositor offers no virtual keyboard.
 std::unique_ptr<KeyboardBackend> OpenWaylandKeyboard(const char* displayName, std::string* whyNot);
-// What GetKeyboard creates: in a Wayland session the virtual keyboard, where the compositor has
-// none XTest (which reaches only X11 applications there, see KeyboardLimitation), else XTest, or
-// one that types nothing after saying why on standard error.
+// What GetKeyboard creates, said once on standard error with the reason: in a Wayland session
+// the compositor's own route into native applications (the virtual keyboard on wlroots, the
+// remote-desktop interface on GNOME, the fake input on KDE), where it has none XTest (which
+// reaches only X11 applications there), else nothing; outside one XTest, or nothing.
 std::unique_ptr<KeyboardBackend> CreateSystemKeyboard();
-// Why the system's back-end cannot type into every application of this desktop (a Wayland
-// session whose compositor offers no virtual keyboard), as found when CreateSystemKeyboard last
-// ran (GetKeyboard runs it once); empty when it can. Said on standard error at that moment; the
-// program tells the operator in its own words.
+// Why the system's back-end cannot type into every application of this desktop, as found when
+// CreateSystemKeyboard last ran (GetKeyboard runs it once); empty when it can, and when there is
+// no desktop at all. The program tells the operator in its own words.
 std::string KeyboardLimitation();
+// Which applications the system's back-end reaches, as found with the limitation.
+enum class KeyboardReach { Everywhere, OnlyX11, Nowhere };
+KeyboardReach GetKeyboardReach();
+
+// Says a problem met while typing (a character the layout lacks, a compositor that stopped taking
+// keys) on standard error and keeps it for the operator; each text only once per run.
+void ReportKeyboardProblem(const std::string& problem);
+// The problems reported since the last call, oldest first.
+std::vector<std::string> TakeKeyboardProblems();
 
 // True when a window of ours (main window, dialog or box) is active or holds the focus.
 bool IsOwnWindowActive();

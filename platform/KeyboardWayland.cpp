@@ -1,5 +1,9 @@
 // The keyboard on Wayland compositors that offer the virtual-keyboard protocol: a keyboard of our
-// own on the seat, whose keymap holds every character of the code page.
+// own on the seat, whose keymap holds every character of the code page. The compositor may
+// replace that keymap by the user's own (sway does on a reload or a change of layout, after which
+// every key typed a wrong character): the seat tells its clients the keymap of the keyboard in
+// use, so before each burst we make ours the one in use and upload ours again where the seat
+// reports another.
 
 #include "platform/CodePage.h"
 #include "platform/Keyboard.h"
@@ -7,6 +11,7 @@
 #include "platform/VirtualKeymap.h"
 
 #include <array>
+#include <memory>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -48,15 +53,80 @@ constexpr unsigned ShiftMask = 1u << 0, LockMask = 1u << 1, ControlMask = 1u << 
 
 struct Globals {
     wl_seat* seat = nullptr;
+    uint32_t seatName = 0;
     zwp_virtual_keyboard_manager_v1* manager = nullptr;
 };
+
+struct XkbDeleter {
+    void operator()(xkb_context* context) const { xkb_context_unref(context); }
+    void operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
+};
+using Keymap = std::unique_ptr<xkb_keymap, XkbDeleter>;
+
+// The keymap the seat reports to its clients, compiled; counted so that a new one is noticed.
+struct SeatKeymap {
+    std::unique_ptr<xkb_context, XkbDeleter> context{xkb_context_new(XKB_CONTEXT_NO_FLAGS)};
+    wl_keyboard* keyboard = nullptr;
+    Keymap keymap;
+    unsigned count = 0;
+};
+
+void OnKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
+    auto* seat = static_cast<SeatKeymap*>(data);
+    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
+        close(fd);
+        return;
+    }
+    void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (text == MAP_FAILED)
+        return;
+    seat->keymap.reset(xkb_keymap_new_from_buffer(
+        seat->context.get(), static_cast<const char*>(text), strnlen(static_cast<const char*>(text), size),
+        XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
+    munmap(text, size);
+    ++seat->count;
+}
+void OnEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
+void OnLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+void OnKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void OnModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void OnRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
+const wl_keyboard_listener KeyboardListener = {OnKeymap, OnEnter, OnLeave, OnKey, OnModifiers, OnRepeatInfo};
+
+void OnCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
+    auto* seatKeymap = static_cast<SeatKeymap*>(data);
+    if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !seatKeymap->keyboard) {
+        seatKeymap->keyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(seatKeymap->keyboard, &KeyboardListener, seatKeymap);
+    }
+}
+void OnSeatName(void*, wl_seat*, const char*) {}
+const wl_seat_listener SeatListener = {OnCapabilities, OnSeatName};
+
+// Whether two keymaps give every key the same first two levels.
+bool SameKeys(xkb_keymap* ours, xkb_keymap* reported) {
+    for (xkb_keycode_t keycode = xkb_keymap_min_keycode(ours);
+         keycode <= xkb_keymap_max_keycode(ours); ++keycode) {
+        for (xkb_level_index_t level = 0; level < 2; ++level) {
+            const xkb_keysym_t *a, *b;
+            const int countA = xkb_keymap_key_get_syms_by_level(ours, keycode, 0, level, &a);
+            const int countB = xkb_keymap_key_get_syms_by_level(reported, keycode, 0, level, &b);
+            if (countA != countB || (countA > 0 && a[0] != b[0]))
+                return false;
+        }
+    }
+    return true;
+}
 
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
               uint32_t version) {
     auto* globals = static_cast<Globals*>(data);
-    if (std::strcmp(interface, wl_seat_interface.name) == 0 && !globals->seat)
+    if (std::strcmp(interface, wl_seat_interface.name) == 0 && !globals->seat) {
         globals->seat =
             static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+        globals->seatName = name;
+    }
     else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0)
         globals->manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
             wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
@@ -71,8 +141,16 @@ public:
     WaylandKeyboard(wl_display* display, wl_registry* registry, Globals globals)
         : display(display), registry(registry), globals(globals),
           keyboard(zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(globals.manager,
-                                                                            globals.seat)) {}
+                                                                            globals.seat)) {
+        // A seat object of its own, whose first capabilities event we listen to.
+        watchedSeat = static_cast<wl_seat*>(
+            wl_registry_bind(registry, globals.seatName, &wl_seat_interface, 1));
+        wl_seat_add_listener(watchedSeat, &SeatListener, &seatKeymap);
+    }
     ~WaylandKeyboard() override {
+        if (seatKeymap.keyboard)
+            wl_keyboard_destroy(seatKeymap.keyboard);
+        wl_seat_destroy(watchedSeat);
         zwp_virtual_keyboard_v1_destroy(keyboard);
         zwp_virtual_keyboard_manager_v1_destroy(globals.manager);
         wl_seat_destroy(globals.seat);
@@ -89,7 +167,10 @@ public:
         return keymap.scanOfChar[character];
     }
     bool IsCapsLockOn() override { return capsLock; }
-    void BeginBurst() override { EnsureKeymap(); }
+    void BeginBurst() override {
+        EnsureKeymap();
+        KeepKeymap();
+    }
     void EndBurst() override { Settle(); }
 
 private:
@@ -98,6 +179,7 @@ private:
             UploadKeymap(nullptr);
     }
     void SendModifiers();
+    void KeepKeymap();
     void SendKey(unsigned keycode, unsigned state);
     void Settle();
     void Flush();
@@ -108,6 +190,10 @@ private:
     Globals globals;
     zwp_virtual_keyboard_v1* keyboard;
     VirtualKeymap keymap;
+    Keymap compiled;
+    SeatKeymap seatKeymap;
+    wl_seat* watchedSeat = nullptr;
+    unsigned checkedCount = 0;
     int codePage = -1;
     bool broken = false;
     bool capsLock = false;
@@ -137,8 +223,34 @@ bool WaylandKeyboard::UploadKeymap(std::string* whyNot) {
             *whyNot = "the Wayland compositor refused our keyboard";
         return Broken("refused our keyboard");
     }
+    compiled.reset(xkb_keymap_new_from_string(seatKeymap.context.get(), keymap.text.c_str(),
+                                              XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
     std::this_thread::sleep_for(KeymapSettle);
     return true;
+}
+
+void WaylandKeyboard::KeepKeymap() {
+    if (broken || !compiled)
+        return;
+    // A change of modifiers makes our keyboard the seat's keyboard in use; the seat then reports
+    // its keymap, and reports it anew whenever the compositor replaces it. No key is pressed.
+    zwp_virtual_keyboard_v1_modifiers(keyboard, depressed ^ ShiftMask, 0, capsLock ? LockMask : 0, 0);
+    SendModifiers();
+    if (wl_display_roundtrip(display) < 0) {
+        Broken("closed the connection");
+        return;
+    }
+    if (seatKeymap.count == checkedCount || !seatKeymap.keymap)
+        return;
+    checkedCount = seatKeymap.count;
+    if (SameKeys(compiled.get(), seatKeymap.keymap.get()))
+        return;
+    std::fprintf(stderr, "Tarvolin: the Wayland compositor replaced the keymap of our keyboard; "
+                         "it is uploaded again.\n");
+    UploadKeymap(nullptr);
+    // Our own keymap comes back from the seat: not a replacement.
+    wl_display_roundtrip(display);
+    checkedCount = seatKeymap.count;
 }
 
 bool WaylandKeyboard::Broken(const char* what) {

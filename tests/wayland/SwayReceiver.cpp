@@ -135,6 +135,17 @@ SwayReceiver::~SwayReceiver() {
         std::filesystem::remove_all(folder);
 }
 
+bool SwayReceiver::Command(const std::string& command) const {
+    for (const auto& entry : std::filesystem::directory_iterator(folder + "/run")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("sway-ipc.", 0) != 0)
+            continue;
+        const std::string line = "swaymsg -s '" + entry.path().string() + "' '" + command + "' >/dev/null";
+        return std::system(line.c_str()) == 0;
+    }
+    return false;
+}
+
 std::string SwayReceiver::Received() const {
     return Slurp(folder + "/received");
 }

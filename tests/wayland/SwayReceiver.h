@@ -17,6 +17,8 @@ public:
     const std::string& WhyNot() const { return whyNot; }
     // The absolute path of the compositor's socket, for WAYLAND_DISPLAY.
     const std::string& Socket() const { return socket; }
+    // Runs a sway command through its IPC socket (swaymsg); false when it failed.
+    bool Command(const std::string& command) const;
     // What the terminal received so far.
     std::string Received() const;
     // Waits until the terminal has received `expected` bytes after the first `already` ones, or

@@ -8,13 +8,16 @@
 #include "platform/ProgramSettings.h"
 #include "platform/Responder.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/XvfbServer.h"
 #include "tests/wayland/StubCompositor.h"
 #include "tests/wayland/SwayReceiver.h"
 #include "text/Text.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -108,6 +111,28 @@ TEST_F(WaylandKeyboardTest, SeparatorKeysAndCapsLockBehaveAsOnX11) {
     EXPECT_EQ(receiver->ReceivedAfter(before, expected.size()), expected);
 }
 
+// sway replaces our keymap by the configured one on a reload and on a change of layout; typing
+// after it came out as garbage ("11.25<Tab>12.25" as "yy\e[19~xb1yx\e[19~") until a restart.
+TEST_F(WaylandKeyboardTest, TypingStaysRightWhenTheCompositorReplacesTheKeymap) {
+    auto keyboard = Open();
+    ASSERT_TRUE(keyboard);
+    SetKeyboardBackend(keyboard.get());
+    const std::string measurement = "11.25\t12.25\t\xB0";
+    const std::string expected = CodePageToUtf8(measurement);
+    for (const char* change : {"reload", "input type:keyboard xkb_layout de",
+                               "input type:keyboard xkb_layout us"}) {
+        const std::size_t before = receiver->Received().size();
+        TypeText(measurement);
+        EXPECT_EQ(receiver->ReceivedAfter(before, expected.size()), expected) << "before " << change;
+        ASSERT_TRUE(receiver->Command(change)) << change;
+        // sway applies the change on its next pass through its event loop.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::size_t after = receiver->Received().size();
+        TypeText(measurement);
+        EXPECT_EQ(receiver->ReceivedAfter(after, expected.size()), expected) << "after " << change;
+    }
+}
+
 TEST_F(WaylandKeyboardTest, TheSystemKeyboardFollowsTheSession) {
     ScopedEnv noX("DISPLAY", nullptr);
     {
@@ -127,7 +152,9 @@ TEST_F(WaylandKeyboardTest, TheSystemKeyboardFollowsTheSession) {
     EXPECT_EQ(KeyboardLimitation(), "");
 }
 
-TEST(WaylandWithoutVirtualKeyboard, SaysWhyTypingReachesOnlyX11) {
+// A compositor with no route of ours into its applications: with an X display XTest reaches
+// the X11 applications, without one nothing can be typed; each is said as it is.
+TEST(WaylandWithoutAnyRoute, SaysWhatReachesWhatAndWhatToDo) {
     TempDir dir;
     StubCompositor compositor(dir.Path(), "wayland-stub");
     ASSERT_TRUE(compositor.Ok());
@@ -136,16 +163,46 @@ TEST(WaylandWithoutVirtualKeyboard, SaysWhyTypingReachesOnlyX11) {
     EXPECT_NE(whyNot.find("offers no virtual keyboard"), std::string::npos) << whyNot;
 
     ScopedEnv wayland("WAYLAND_DISPLAY", compositor.Socket().c_str());
-    ScopedEnv noX("DISPLAY", nullptr);
-    testing::internal::CaptureStderr();
-    std::unique_ptr<KeyboardBackend> system = CreateSystemKeyboard();
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("keystrokes reach only X11 applications"), std::string::npos) << said;
-    EXPECT_NE(said.find("GNOME on Xorg"), std::string::npos) << said;
-    EXPECT_EQ(KeyboardLimitation(), whyNot);
-
-    // The operator is told once, in the program's words, with the reason.
+    ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    ScopedEnv noDesktop("XDG_CURRENT_DESKTOP", nullptr);
     Text::LoadText(TARVOLIN_SOURCE_DIR "/lng/TRVL1.lng");
+    const struct {
+        bool withX;
+        KeyboardReach reach;
+        const char* said;
+        const char* boxStart;
+    } cases[] = {
+        {true, KeyboardReach::OnlyX11, "keystrokes reach only X11 applications",
+         "Typed values reach only X11 applications on this desktop"},
+        {false, KeyboardReach::Nowhere, "no keystrokes can be typed on this desktop",
+         "No values can be typed on this desktop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.withX ? "with an X display" : "without an X display");
+        std::unique_ptr<XvfbServer> x;
+        std::unique_ptr<ScopedEnv> noX;
+        if (c.withX) {
+            x = std::make_unique<XvfbServer>();
+            ASSERT_TRUE(x->Ok());
+        } else {
+            noX = std::make_unique<ScopedEnv>("DISPLAY", nullptr);
+        }
+        testing::internal::CaptureStderr();
+        std::unique_ptr<KeyboardBackend> system = CreateSystemKeyboard();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_NE(said.find(whyNot), std::string::npos) << said;
+        EXPECT_NE(said.find("GNOME on Xorg"), std::string::npos) << said;
+        EXPECT_EQ(GetKeyboardReach(), c.reach);
+        EXPECT_EQ(KeyboardLimitation().rfind(whyNot, 0), 0u) << KeyboardLimitation();
+
+        const std::string text = KeyboardLimitationText(KeyboardLimitation());
+        EXPECT_EQ(text.rfind(c.boxStart, 0), 0u) << text;
+        EXPECT_NE(text.find(KeyboardLimitation()), std::string::npos) << text;
+        EXPECT_NE(text.find("\"GNOME on Xorg\""), std::string::npos) << text;
+    }
+
+    // The operator is told once, in the program's words.
     RecordingKeyboard keys;
     SetKeyboardBackend(&keys);
     ScriptedResponder responder;
@@ -154,10 +211,6 @@ TEST(WaylandWithoutVirtualKeyboard, SaysWhyTypingReachesOnlyX11) {
     SetKeyboardBackend(nullptr);
     ASSERT_EQ(responder.Boxes().size(), 1u);
     EXPECT_EQ(responder.Boxes()[0].kind, BoxKind::Info);
-    const std::string& text = responder.Boxes()[0].text;
-    EXPECT_EQ(text.rfind("Typed values reach only X11 applications on this desktop", 0), 0u) << text;
-    EXPECT_NE(text.find(whyNot), std::string::npos) << text;
-    EXPECT_NE(text.find("\"GNOME on Xorg\""), std::string::npos) << text;
     Text::FreeResources();
 }
 

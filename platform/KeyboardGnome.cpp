@@ -1,0 +1,155 @@
+// The keyboard on GNOME: mutter's remote-desktop interface on the session bus. One session is held
+// for the whole run on a bus connection of our own (mutter ends a session when the connection
+// that made it closes); keys are pressed by the seat's own keycodes, with the modifiers that
+// choose their level pressed by us, so mutter never has to pick a key or a level itself (it types
+// a keysym that it finds on a level it does not handle as the bare key: '°' came out as '0' on
+// the German layout).
+
+#include "platform/KeyboardDesktops.h"
+
+#include "platform/KeyboardSeat.h"
+
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QString>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+const QString MutterService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
+const QString MutterPath = QStringLiteral("/org/gnome/Mutter/RemoteDesktop");
+const QString SessionInterface = QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session");
+// mutter drops the first keys of a new session until its seat has a keyboard: a Shift press and
+// release brings the keyboard, and keys sent 50 ms later arrived from the first one on.
+constexpr auto SessionSettle = std::chrono::milliseconds(100);
+// Calls are queued on the bus without waiting for their replies: mutter took 5,000 to 5,900
+// characters/s that way, in order and without loss.
+constexpr auto Pace = std::chrono::microseconds(0);
+constexpr int CallTimeoutMs = 5000;
+
+std::string Text(const QString& text) {
+    return text.toStdString();
+}
+
+class GnomeKeyboard final : public SeatKeyboard {
+public:
+    GnomeKeyboard(std::unique_ptr<WaylandSeat> seat, QDBusConnection bus, QString session)
+        : SeatKeyboard(std::move(seat), Pace), bus(bus), session(session) {}
+    ~GnomeKeyboard() override {
+        bus.call(QDBusMessage::createMethodCall(MutterService, session, SessionInterface,
+                                                QStringLiteral("Stop")),
+                 QDBus::Block, CallTimeoutMs);
+        QDBusConnection::disconnectFromBus(bus.name());
+    }
+
+protected:
+    void SendKey(unsigned evdevCode, bool pressed) override {
+        if (broken)
+            return;
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            MutterService, session, SessionInterface, QStringLiteral("NotifyKeyboardKeycode"));
+        call << static_cast<uint>(evdevCode) << pressed;
+        if (!bus.send(call))
+            Broken(Text(bus.lastError().message()));
+    }
+
+    bool Settle() override {
+        if (broken)
+            return false;
+        // A call answered after all the queued ones: mutter handles a connection's calls in order.
+        QDBusMessage ping = QDBusMessage::createMethodCall(
+            MutterService, session, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("Get"));
+        ping << SessionInterface << QStringLiteral("SessionId");
+        const QDBusMessage reply = bus.call(ping, QDBus::Block, CallTimeoutMs);
+        if (reply.type() == QDBusMessage::ErrorMessage)
+            return Broken(Text(reply.errorMessage()));
+        return true;
+    }
+
+private:
+    bool Broken(const std::string& why) {
+        if (!broken)
+            ReportKeyboardProblem("GNOME's remote-desktop session stopped taking keys (" + why +
+                                  "); restart Tarvolin to type again");
+        broken = true;
+        return false;
+    }
+
+    QDBusConnection bus;
+    QString session;
+    bool broken = false;
+};
+
+std::atomic<int> connectionCount{0};
+
+} // namespace
+
+std::unique_ptr<KeyboardBackend> OpenGnomeKeyboard(const char* displayName, std::string* whyNot,
+                                                   bool* isGnome) {
+    if (isGnome)
+        *isGnome = false;
+    auto fail = [whyNot](const std::string& why) -> std::unique_ptr<KeyboardBackend> {
+        if (whyNot)
+            *whyNot = why;
+        return nullptr;
+    };
+    const QString name = QStringLiteral("tarvolin-remote-desktop-%1").arg(++connectionCount);
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+    if (!bus.isConnected()) {
+        const std::string why = Text(bus.lastError().message());
+        QDBusConnection::disconnectFromBus(name);
+        return fail("the session bus cannot be reached (" + why + ")");
+    }
+    const QDBusReply<QDBusObjectPath> created = bus.call(
+        QDBusMessage::createMethodCall(MutterService, MutterPath, MutterService,
+                                       QStringLiteral("CreateSession")),
+        QDBus::Block, CallTimeoutMs);
+    if (!created.isValid()) {
+        if (isGnome)
+            *isGnome = created.error().type() != QDBusError::ServiceUnknown;
+        const std::string why = Text(created.error().message());
+        QDBusConnection::disconnectFromBus(name);
+        return fail("GNOME's remote-desktop interface " + Text(MutterService) +
+                    " refused a session (" + why + ")");
+    }
+    if (isGnome)
+        *isGnome = true;
+    const QString session = created.value().path();
+    const QDBusMessage started = bus.call(
+        QDBusMessage::createMethodCall(MutterService, session, SessionInterface,
+                                       QStringLiteral("Start")),
+        QDBus::Block, CallTimeoutMs);
+    if (started.type() == QDBusMessage::ErrorMessage) {
+        const std::string why = Text(started.errorMessage());
+        QDBusConnection::disconnectFromBus(name);
+        return fail("GNOME's remote-desktop session did not start (" + why + ")");
+    }
+    std::string seatWhyNot;
+    std::unique_ptr<WaylandSeat> seat = WaylandSeat::Open(displayName, &seatWhyNot);
+    if (!seat) {
+        bus.call(QDBusMessage::createMethodCall(MutterService, session, SessionInterface,
+                                                QStringLiteral("Stop")));
+        QDBusConnection::disconnectFromBus(name);
+        return fail(seatWhyNot);
+    }
+    auto keyboard = std::make_unique<GnomeKeyboard>(std::move(seat), bus, session);
+    // The session's keyboard appears on the seat with its first key; before that there is no
+    // keymap to look keys up in.
+    for (const bool pressed : {true, false}) {
+        QDBusMessage shift = QDBusMessage::createMethodCall(MutterService, session, SessionInterface,
+                                                            QStringLiteral("NotifyKeyboardKeysym"));
+        shift << static_cast<uint>(0xffe1) << pressed; // Shift_L
+        bus.send(shift);
+    }
+    if (!keyboard->Seat().WaitForKeymap(std::chrono::milliseconds(2000)))
+        return fail("the Wayland compositor on " + keyboard->Seat().Name() +
+                    " reported no keyboard layout for the remote-desktop session");
+    std::this_thread::sleep_for(SessionSettle);
+    return keyboard;
+}

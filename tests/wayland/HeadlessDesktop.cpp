@@ -1,0 +1,186 @@
+#include "tests/wayland/HeadlessDesktop.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto StartTimeout = 20s;
+
+bool Exists(const std::string& path) {
+    struct stat info{};
+    return stat(path.c_str(), &info) == 0;
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+std::string SelfPath() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).string();
+}
+
+} // namespace
+
+HeadlessDesktop::HeadlessDesktop(Kind kind, const std::string& layout, bool authorise) {
+    char pattern[] = "/tmp/tarvolin-desktop-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        whyNot = std::string("no temporary folder: ") + std::strerror(errno);
+        return;
+    }
+    folder = pattern;
+    const std::string runtime = folder + "/run", config = folder + "/config",
+                      data = folder + "/share", bus = folder + "/bus";
+    mkdir(runtime.c_str(), 0700);
+    std::filesystem::create_directories(config + "/glib-2.0/settings");
+    std::filesystem::create_directories(data + "/applications");
+    const char* name = kind == Kind::Gnome ? "gnome" : "kde";
+    socket = runtime + "/wayland-" + name;
+    busAddress = "unix:path=" + bus;
+
+    // The layout, where each desktop reads it.
+    std::ofstream(config + "/glib-2.0/settings/keyfile")
+        << "[org/gnome/desktop/input-sources]\nsources=[('xkb', '" << layout << "')]\n";
+    std::ofstream(config + "/kxkbrc") << "[Layout]\nLayoutList=" << layout << "\nUse=true\n";
+    // kwin lets a client use its fake input when an installed desktop entry with the
+    // interface names the client's executable, as our package's entry does for the program.
+    std::ofstream(data + "/applications/tarvolin-test.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Tarvolin test\nExec="
+        << (authorise ? SelfPath() : "/usr/bin/true")
+        << "\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\nNoDisplay=true\n";
+
+    const std::vector<std::string> environment = {
+        "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + folder, "XDG_RUNTIME_DIR=" + runtime,
+        "XDG_CONFIG_HOME=" + config, "XDG_DATA_HOME=" + data,
+        "XDG_DATA_DIRS=" + data + ":/usr/local/share:/usr/share", "XDG_CACHE_HOME=" + folder + "/cache",
+        "DBUS_SESSION_BUS_ADDRESS=" + busAddress, "GSETTINGS_BACKEND=keyfile",
+        "LANG=C.UTF-8", "QT_QPA_PLATFORM=offscreen"};
+    pids.push_back(Spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                          "--address=" + busAddress},
+                         environment, folder + "/dbus.log"));
+    if (!WaitFor(bus, pids.back(), "dbus-daemon"))
+        return;
+    if (kind == Kind::Gnome) {
+        pids.push_back(Spawn({"mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
+                              "1280x1024", "--wayland-display=" + socket},
+                             environment, folder + "/compositor.log"));
+    } else {
+        // The installed kwin carries a file capability that a container may not grant; a copy
+        // runs without it.
+        const std::string kwin = folder + "/kwin_wayland";
+        std::error_code error;
+        std::filesystem::copy_file("/usr/bin/kwin_wayland", kwin, error);
+        if (error) {
+            whyNot = "kwin_wayland is not installed (" + error.message() + ")";
+            return;
+        }
+        chmod(kwin.c_str(), 0755);
+        pids.push_back(Spawn({kwin, "--virtual", "--width", "1280", "--height", "1024",
+                              "--no-lockscreen", "--socket", socket},
+                             environment, folder + "/compositor.log"));
+    }
+    if (!WaitFor(socket, pids.back(), name))
+        return;
+    std::vector<std::string> receiverEnvironment = environment;
+    receiverEnvironment.push_back("WAYLAND_DISPLAY=" + socket);
+    const std::string ready = folder + "/ready";
+    pids.push_back(Spawn({TARVOLIN_BINARY_DIR "/tests/support/wayland-receiver/wayland_receiver",
+                          folder + "/received", ready},
+                         receiverEnvironment, folder + "/receiver.log"));
+    if (!WaitFor(ready, pids.back(), "the receiver"))
+        return;
+    // The window is mapped; the compositor gives it the focus right after.
+    std::this_thread::sleep_for(300ms);
+    ok = true;
+}
+
+HeadlessDesktop::~HeadlessDesktop() {
+    for (auto pid = pids.rbegin(); pid != pids.rend(); ++pid) {
+        if (*pid <= 0)
+            continue;
+        kill(*pid, SIGTERM);
+        int status;
+        while (waitpid(*pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (!folder.empty())
+        std::filesystem::remove_all(folder);
+}
+
+int HeadlessDesktop::Spawn(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& environment, const std::string& log) {
+    const int pid = fork();
+    if (pid == 0) {
+        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            dup2(out, STDOUT_FILENO);
+            dup2(out, STDERR_FILENO);
+        }
+        std::vector<char*> args, envp;
+        for (const auto& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        for (const auto& entry : environment)
+            envp.push_back(const_cast<char*>(entry.c_str()));
+        envp.push_back(nullptr);
+        execvpe(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+bool HeadlessDesktop::WaitFor(const std::string& path, int pid, const char* what) {
+    const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
+    while (!Exists(path)) {
+        int status;
+        if (pid <= 0 || waitpid(pid, &status, WNOHANG) == pid) {
+            for (int& known : pids)
+                if (known == pid)
+                    known = -1;
+            whyNot = std::string(what) +
+                     (WIFEXITED(status) && WEXITSTATUS(status) == 127
+                          ? " is not installed"
+                          : " ended at its start (status " + std::to_string(status) + ")") +
+                     "; its output: " + Slurp(folder + "/compositor.log").substr(0, 2000);
+            return false;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            whyNot = std::string(what) + " did not come up within 20 s";
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+std::string HeadlessDesktop::Received() const {
+    return Slurp(folder + "/received");
+}
+
+std::string HeadlessDesktop::ReceivedAfter(std::size_t already, std::size_t expected,
+                                           int timeoutMs) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string content = Received();
+    while (content.size() < already + expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+        content = Received();
+    }
+    std::this_thread::sleep_for(100ms);
+    content = Received();
+    return content.size() > already ? content.substr(already) : std::string();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A headless GNOME (mutter) or KDE (kwin) compositor on a private session bus and runtime folder,
+// with our native receiver (tests/support/wayland-receiver) holding the keyboard focus: a real
+// desktop without the virtual-keyboard protocol, for typing tests and benchmarks.
+
+#include <string>
+#include <vector>
+
+class HeadlessDesktop {
+public:
+    enum class Kind { Gnome, Kde };
+    // layout: the XKB layout the desktop is configured with ("us", "de"). On KDE, a desktop entry
+    // names this test executable for kwin's fake input unless authorise is false.
+    HeadlessDesktop(Kind kind, const std::string& layout, bool authorise = true);
+    ~HeadlessDesktop();
+    HeadlessDesktop(const HeadlessDesktop&) = delete;
+    HeadlessDesktop& operator=(const HeadlessDesktop&) = delete;
+
+    bool Ok() const { return ok; }
+    const std::string& WhyNot() const { return whyNot; }
+    // For WAYLAND_DISPLAY (an absolute path) and DBUS_SESSION_BUS_ADDRESS.
+    const std::string& Socket() const { return socket; }
+    const std::string& BusAddress() const { return busAddress; }
+    // What the receiver got so far, and what it gets after the first `already` bytes (waits for
+    // `expected` bytes or the time-out, then a moment more for anything typed twice).
+    std::string Received() const;
+    std::string ReceivedAfter(std::size_t already, std::size_t expected, int timeoutMs = 20000) const;
+
+private:
+    int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+              const std::string& log);
+    bool WaitFor(const std::string& path, int pid, const char* what);
+
+    std::string folder, socket, busAddress, whyNot;
+    std::vector<int> pids;
+    bool ok = false;
+};
