@@ -2,10 +2,12 @@
 
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "text/BuiltinTexts.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 // ---- TextAry -------------------------------------------------------------------------------
@@ -30,28 +32,40 @@ void TextAry::ChangeSize(unsigned long size) {
 
 unsigned Text::CountryCode = 1;
 TextAry Text::aTextAry;
-std::array<std::string, Text::MaxGroups> Text::GroupHeaderAry;
-unsigned long Text::GroupIndexAry[Text::MaxGroups + 1] = {};
-unsigned Text::TextGroupCntr = 0;
-unsigned Text::TotalEntryCntr = 0;
+Text::GroupTable Text::groups;
 unsigned Text::Index = 0;
 
 namespace {
 
-// The file as the parser sees it: read in text mode, so a CR LF pair is one line end.
-bool ReadTextMode(const std::string& fileName, std::string& content) {
-    std::ifstream in(ResolveExtensionCase(fileName), std::ios::binary);
-    if (!in)
-        return false;
-    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    content.clear();
+// The bytes as the parser sees them: read in text mode, so a CR LF pair is one line end.
+std::string TextMode(std::string_view raw) {
+    std::string content;
     content.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
             continue;
         content += raw[i];
     }
+    return content;
+}
+
+bool ReadTextMode(const std::string& fileName, std::string& content) {
+    std::ifstream in(ResolveExtensionCase(fileName), std::ios::binary);
+    if (!in)
+        return false;
+    content = TextMode(
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     return true;
+}
+
+// "Device" of ".../Device49.lng" or ".../Device".
+std::string BaseNameOf(const std::string& path) {
+    std::string name = std::filesystem::path(path).filename().string();
+    if (name.size() > 4 && (name.ends_with(".lng") || name.ends_with(".LNG")))
+        name.resize(name.size() - 4);
+    while (!name.empty() && name.back() >= '0' && name.back() <= '9')
+        name.pop_back();
+    return name;
 }
 
 bool IsLineEnd(char c) {
@@ -116,6 +130,13 @@ const Wording EnglishUsed = {"The English texts of '", "Es gelten die englischen
 const Wording EnglishUsedEnd = {"' are used instead.", "'."};
 const Wording EnglishFailed = {"The English file '", "Die englische Datei '"};
 const Wording EnglishFailedEnd = {"' cannot be used either: ", "' ist auch nicht verwendbar: "};
+const Wording BuiltinUsed = {"The English texts built into the program are used instead.",
+                             "Es gelten die im Programm eingebauten englischen Texte."};
+const Wording GroupEnds = {"text group ", "Textgruppe "};
+const Wording EndsAfter = {" ends after ", " endet nach "};
+const Wording OneEntry = {" entry", " Eintrag"};
+const Wording Entries = {" entries", " Eintr\xE4gen"};
+const Wording ProgramReads = {"; the program reads ", "; das Programm liest "};
 
 std::string Say(const Wording& wording) {
     return Text::GetCountryCode() == GermanCountryCode ? wording.german : wording.english;
@@ -130,14 +151,17 @@ void Text::LoadText(const std::string& baseName, int countryCode) {
     if (LoadFile(fileName, fault))
         return;
     std::string afterwards;
+    bool englishUsed = false;
     if (countryCode != EnglishCountryCode) {
         const std::string english = baseName + std::to_string(EnglishCountryCode) + ".lng";
         FileFault englishFault;
-        afterwards = LoadFile(english, englishFault)
-                         ? Say(EnglishUsed) + english + Say(EnglishUsedEnd)
-                         : Say(EnglishFailed) + english + Say(EnglishFailedEnd) +
-                               FaultText(englishFault);
+        englishUsed = LoadFile(english, englishFault);
+        afterwards = englishUsed ? Say(EnglishUsed) + english + Say(EnglishUsedEnd)
+                                 : Say(EnglishFailed) + english + Say(EnglishFailedEnd) +
+                                       FaultText(englishFault);
     }
+    if (!englishUsed && LoadBuiltin(BaseNameOf(baseName)))
+        afterwards += (afterwards.empty() ? "" : "\n\n") + Say(BuiltinUsed);
     ShowFault(fileName, fault, afterwards);
 }
 
@@ -148,11 +172,44 @@ void Text::LoadText(const std::string& fileName) {
 }
 
 bool Text::LoadFile(const std::string& fileName, FileFault& fault) {
-    if (ParseTextFile(fileName, fault) != 0)
+    std::string content;
+    if (!ReadTextMode(fileName, content)) {
+        std::error_code error;
+        const bool exists = std::filesystem::exists(ResolveExtensionCase(fileName), error);
+        NoteFault(fault, 0, Say(CannotOpen) + (exists ? "" : Say(DoesNotExist)));
         return false;
-    aTextAry.ChangeSize(TotalEntryCntr);
-    ReadString(fileName);
+    }
+    return LoadContent(content, RequiredEntriesOf(BaseNameOf(fileName)), fault);
+}
+
+bool Text::LoadContent(const std::string& content, const RequiredEntries& required,
+                       FileFault& fault) {
+    if (ParseTextFile(content, groups, required, fault) != 0)
+        return false;
+    aTextAry.ChangeSize(groups.TotalEntryCntr);
+    ReadString(content);
     return true;
+}
+
+Text::RequiredEntries Text::RequiredEntriesOf(const std::string& baseName) {
+    const BuiltinTextFile* builtin = FindBuiltinTextFile(baseName);
+    if (!builtin)
+        return {};
+    GroupTable table;
+    FileFault fault;
+    if (ParseTextFile(TextMode(builtin->Content()), table, {}, fault) != 0)
+        return {};
+    RequiredEntries required;
+    for (unsigned g = 0; g < table.TextGroupCntr; ++g)
+        required.emplace(table.GroupHeaderAry[g],
+                         table.GroupIndexAry[g + 1] - table.GroupIndexAry[g]);
+    return required;
+}
+
+bool Text::LoadBuiltin(const std::string& baseName) {
+    const BuiltinTextFile* builtin = FindBuiltinTextFile(baseName);
+    FileFault fault;
+    return builtin && LoadContent(TextMode(builtin->Content()), {}, fault);
 }
 
 void Text::NoteFault(FileFault& fault, unsigned long line, const std::string& reason) {
@@ -162,16 +219,17 @@ void Text::NoteFault(FileFault& fault, unsigned long line, const std::string& re
     }
 }
 
-unsigned char Text::ParseTextFile(const std::string& fileName, FileFault& fault) {
-    std::string s;
-    if (!ReadTextMode(fileName, s)) {
-        std::error_code error;
-        const bool exists = std::filesystem::exists(ResolveExtensionCase(fileName), error);
-        NoteFault(fault, 0, Say(CannotOpen) + (exists ? "" : Say(DoesNotExist)));
-        return 1;
-    }
+unsigned char Text::ParseTextFile(const std::string& s, GroupTable& table,
+                                  const RequiredEntries& required, FileFault& fault) {
+    unsigned& TextGroupCntr = table.TextGroupCntr;
+    unsigned& TotalEntryCntr = table.TotalEntryCntr;
+    auto& GroupHeaderAry = table.GroupHeaderAry;
+    auto& GroupIndexAry = table.GroupIndexAry;
     const unsigned groupsBefore = TextGroupCntr;
     const unsigned entriesBefore = TotalEntryCntr;
+    // The lines of this file's groups and of its entries, for the faults of short groups.
+    std::vector<unsigned long> groupLines;
+    std::vector<unsigned long> entryLines;
 
     enum class State { Between, InEntry, InGroupName } state = State::Between;
     bool closingBracket = false;
@@ -220,8 +278,10 @@ unsigned char Text::ParseTextFile(const std::string& fileName, FileFault& fault)
                 NoteFault(fault, line, Say(MoreThan) + std::to_string(MaxGroups) + Say(Groups));
             state = State::InGroupName;
         } else if (c == '}' && state == State::InGroupName) {
-            if (TextGroupCntr < MaxGroups)
+            if (TextGroupCntr < MaxGroups) {
                 GroupHeaderAry[TextGroupCntr++] = name;
+                groupLines.push_back(line);
+            }
             state = State::Between;
         } else if (c == '[') {
             // An entry inside the braces means a group that was never closed.
@@ -239,6 +299,7 @@ unsigned char Text::ParseTextFile(const std::string& fileName, FileFault& fault)
             if (state == State::InEntry) {
                 if (closingBracket) {
                     ++TotalEntryCntr;
+                    entryLines.push_back(line);
                     closingBracket = false;
                     state = State::Between;
                 } else {
@@ -255,15 +316,33 @@ unsigned char Text::ParseTextFile(const std::string& fileName, FileFault& fault)
     }
     // The end of the file ends an entry whose ']' has been read; one without it is a fault.
     if (state == State::InEntry) {
-        if (closingBracket)
+        if (closingBracket) {
             ++TotalEntryCntr;
-        else if (!entryReported)
+            entryLines.push_back(line);
+        } else if (!entryReported)
             missing("']'");
     } else if (state == State::InGroupName) {
         missing("'}'");
     }
     if (fault.count == 0 && TextGroupCntr == groupsBefore && TotalEntryCntr == entriesBefore)
         NoteFault(fault, 0, Say(IsEmpty));
+    // A file cut short, or a group that lost entries, would shift or empty the program's texts:
+    // each group must hold every entry the program reads from it. Named at the line of the
+    // group's last entry.
+    GroupIndexAry[TextGroupCntr] = TotalEntryCntr;
+    const bool wellFormed = fault.count == 0;
+    for (unsigned g = groupsBefore; wellFormed && g < TextGroupCntr; ++g) {
+        const auto wanted = required.find(GroupHeaderAry[g]);
+        const unsigned long count = GroupIndexAry[g + 1] - GroupIndexAry[g];
+        if (wanted == required.end() || count >= wanted->second)
+            continue;
+        const unsigned long at = count > 0 ? entryLines[GroupIndexAry[g + 1] - 1 - entriesBefore]
+                                           : groupLines[g - groupsBefore];
+        NoteFault(fault, at,
+                  Say(GroupEnds) + GroupHeaderAry[g] + Say(EndsAfter) + std::to_string(count) +
+                      Say(count == 1 ? OneEntry : Entries) + Say(ProgramReads) +
+                      std::to_string(wanted->second));
+    }
 
     const bool failed = fault.count > 0;
     if (failed) {
@@ -277,10 +356,7 @@ unsigned char Text::ParseTextFile(const std::string& fileName, FileFault& fault)
     return failed ? 1 : 0;
 }
 
-void Text::ReadString(const std::string& fileName) {
-    std::string s;
-    if (!ReadTextMode(fileName, s))
-        return;
+void Text::ReadString(const std::string& s) {
     bool inEntry = false;
     bool closingSeen = false;
     std::string text;
@@ -288,7 +364,7 @@ void Text::ReadString(const std::string& fileName) {
     char previous = ' ';
 
     auto store = [&] {
-        if (Index < TotalEntryCntr)
+        if (Index < groups.TotalEntryCntr)
             aTextAry.Put(Index++, ConvertText(text.substr(0, endLength)));
         text.clear();
         endLength = 0;
@@ -335,37 +411,37 @@ void Text::ReadString(const std::string& fileName) {
 }
 
 std::string Text::GetText(unsigned group, unsigned long index) {
-    if (group >= TextGroupCntr)
+    if (group >= groups.TextGroupCntr)
         return {};
     // An index near the top of its range must not wrap round into an earlier group.
-    if (index >= TotalEntryCntr)
+    if (index >= groups.TotalEntryCntr)
         return {};
-    unsigned long position = GroupIndexAry[group] + index;
-    if (position >= TotalEntryCntr)
+    unsigned long position = groups.GroupIndexAry[group] + index;
+    if (position >= groups.TotalEntryCntr)
         return {};
     const std::string* text = aTextAry.Get(position);
     return text ? *text : std::string();
 }
 
 unsigned Text::GetGroupNr(const std::string& name) {
-    for (unsigned g = 0; g < TextGroupCntr; ++g)
-        if (GroupHeaderAry[g] == name)
+    for (unsigned g = 0; g < groups.TextGroupCntr; ++g)
+        if (groups.GroupHeaderAry[g] == name)
             return g;
     return NoGroup;
 }
 
 unsigned long Text::GetEntryCount(unsigned group) {
-    if (group >= TextGroupCntr)
+    if (group >= groups.TextGroupCntr)
         return 0;
-    return GroupIndexAry[group + 1] - GroupIndexAry[group];
+    return groups.GroupIndexAry[group + 1] - groups.GroupIndexAry[group];
 }
 
 void Text::FreeResources() {
     aTextAry.Clear();
-    for (std::string& name : GroupHeaderAry)
+    for (std::string& name : groups.GroupHeaderAry)
         name.clear();
-    TextGroupCntr = 0;
-    TotalEntryCntr = 0;
+    groups.TextGroupCntr = 0;
+    groups.TotalEntryCntr = 0;
     Index = 0;
     CountryCode = 1;
 }

@@ -2,6 +2,7 @@
 // Language text files: every user-visible wording is looked up by text group and index.
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,10 +38,13 @@ public:
 
     // Loads base name + code + ".lng"; the code also picks the language of the load messages.
     // A file of another language than English that is missing, empty or faulty gives way to the
-    // English file of the same base name, so that no group of the program is left without texts.
+    // English file of the same base name, and an English file that cannot be used to the English
+    // texts built into the program, so that no group of the program is left without texts.
     static void LoadText(const std::string& baseName, int countryCode);
     // A faulty file contributes nothing. Either form shows at most one message per file, naming
-    // the file, the line and the reason of its first fault.
+    // the file, the line and the reason of its first fault. In a file of a base name that the
+    // program has built in (TRVL49.lng, Device1.lng ...), a group with fewer entries than the
+    // built-in English file gives it is a fault too: the program reads every one of them.
     static void LoadText(const std::string& fileName);
     static std::string GetText(unsigned group, unsigned long index);
     static unsigned GetGroupNr(const std::string& name);
@@ -49,7 +53,7 @@ public:
     static void FreeResources();
 
     static unsigned GetCountryCode() { return CountryCode; }
-    static unsigned GetGroupCount() { return TextGroupCntr; }
+    static unsigned GetGroupCount() { return groups.TextGroupCntr; }
 
 private:
     // The first fault of a file and how many it has.
@@ -59,10 +63,29 @@ private:
         unsigned count = 0;
     };
 
+    // The registered groups and where their entries start: the program's own, or those of a
+    // file that is only measured.
+    struct GroupTable {
+        std::array<std::string, MaxGroups> GroupHeaderAry;
+        std::array<unsigned long, MaxGroups + 1> GroupIndexAry{};
+        unsigned TextGroupCntr = 0;
+        unsigned TotalEntryCntr = 0;
+    };
+    // How many entries the program reads from a group, by group name.
+    using RequiredEntries = std::map<std::string, unsigned long>;
+
     // Parse and read pass without any message; false with the fault when the file is unusable.
     static bool LoadFile(const std::string& fileName, FileFault& fault);
-    static unsigned char ParseTextFile(const std::string& fileName, FileFault& fault);
-    static void ReadString(const std::string& fileName);
+    static bool LoadContent(const std::string& content, const RequiredEntries& required,
+                            FileFault& fault);
+    // A group of the file that holds fewer entries than required is a fault of the file.
+    static unsigned char ParseTextFile(const std::string& content, GroupTable& table,
+                                       const RequiredEntries& required, FileFault& fault);
+    static void ReadString(const std::string& content);
+    // What the program reads from the files of a base name, measured on its built-in English
+    // file; empty for a base name that has none.
+    static RequiredEntries RequiredEntriesOf(const std::string& baseName);
+    static bool LoadBuiltin(const std::string& baseName);
     // Notes a fault; the message names only the first.
     static void NoteFault(FileFault& fault, unsigned long line, const std::string& reason);
     static std::string FaultText(const FileFault& fault);
@@ -71,10 +94,7 @@ private:
 
     static unsigned CountryCode;
     static TextAry aTextAry;
-    static std::array<std::string, MaxGroups> GroupHeaderAry;
-    static unsigned long GroupIndexAry[MaxGroups + 1];
-    static unsigned TextGroupCntr;
-    static unsigned TotalEntryCntr;
+    static GroupTable groups;
     static unsigned Index;
 };
 

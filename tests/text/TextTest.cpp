@@ -2,6 +2,7 @@
 #include "platform/Responder.h"
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -271,6 +272,99 @@ TEST_F(TextFiles, SegmentBeforeLoadingAndAfterFreeingIsEmpty) {
     Text::FreeResources();
     EXPECT_EQ(TextSegment("G")[0], "");
     EXPECT_EQ(Text::GetCountryCode(), 1u);
+}
+
+std::string ShippedFile(const std::string& name) {
+    return ReadFile(std::string(TARVOLIN_SOURCE_DIR) + "/lng/" + name);
+}
+
+// A file of the program cut after a whole entry parses cleanly, yet every later text would be
+// missing: it is a fault of the file like any other, with the line of the group's last entry.
+TEST_F(TextFiles, AFileCutAtAnEntrysEndIsReported) {
+    const std::string whole = ShippedFile("Device1.lng");
+    const std::string cut = whole.substr(0, whole.find("[Lamp failure]\r\n") + 16);
+    const std::string line = std::to_string(std::count(cut.begin(), cut.end(), '\n'));
+    struct Case {
+        int code;
+        std::string says;
+    };
+    for (const Case& c : {
+             Case{1, "line " + line +
+                         ": text group ErrorTypeTexte ends after 8 entries; the program reads "
+                         "127\n\nThe English texts built into the program are used instead."},
+             Case{49, "Zeile " + line +
+                          ": Textgruppe ErrorTypeTexte endet nach 8 Eintr\xE4gen; das Programm "
+                          "liest 127\n\nEs gelten die englischen Texte aus '" +
+                          dir.File("Device1.lng") + "'."},
+         }) {
+        Text::FreeResources();
+        responder.ClearBoxes();
+        WriteFile(dir.File("Device" + std::to_string(c.code) + ".lng"), cut);
+        if (c.code != 1)
+            WriteFile(dir.File("Device1.lng"), whole);
+        Text::LoadText(dir.File("Device"), c.code);
+        ASSERT_EQ(responder.Boxes().size(), 1u) << c.code;
+        EXPECT_EQ(responder.Boxes()[0].text, c.says);
+        EXPECT_EQ(Entries("ErrorTypeTexte").size(), 127u) << c.code;
+        EXPECT_EQ(TextSegment("SCANErrorTypeTexte")[0], "No error") << c.code;
+    }
+}
+
+TEST_F(TextFiles, AnEnglishFileThatCannotBeUsedGivesWayToTheBuiltInTexts) {
+    struct Case {
+        const char* name;
+        int code;
+        std::string english; // "-": no file at all
+        std::string says;
+    };
+    const std::string english = dir.File("TRVL1.lng");
+    for (const Case& c : {
+             Case{"broken", 1, "{MyApp}\r\n[Tarvolin\r\n",
+                  "line 2: missing ']' in text group MyApp\n\nThe English texts built into "
+                  "the program are used instead."},
+             Case{"missing", 1, "-",
+                  "unable to open text file: the file does not exist\n\nThe English texts "
+                  "built into the program are used instead."},
+             Case{"German missing, English broken", 49, "{MyApp}\r\n[Tarvolin\r\n",
+                  "Es ist nicht m\xF6glich die Textdatei zu \xF6"
+                  "ffnen: die Datei existiert nicht\n\nDie englische Datei '" +
+                      english +
+                      "' ist auch nicht verwendbar: Zeile 2: Fehlendes Zeichen ']' in "
+                      "Textgruppe MyApp\n\nEs gelten die im Programm eingebauten englischen "
+                      "Texte."},
+         }) {
+        Text::FreeResources();
+        responder.ClearBoxes();
+        std::filesystem::remove(english);
+        if (c.english != "-")
+            WriteFile(english, c.english);
+        Text::LoadText(dir.File("TRVL"), c.code);
+        ASSERT_EQ(responder.Boxes().size(), 1u) << c.name;
+        EXPECT_EQ(responder.Boxes()[0].text, c.says) << c.name;
+        EXPECT_EQ(TextSegment("SharedMenuBar")[0], "&File") << c.name;
+        EXPECT_EQ(TextSegment("MyApp")[3], "E&xit") << c.name;
+        EXPECT_EQ(TextSegment("SetupCOM")[5], "Serial port:") << c.name;
+    }
+}
+
+// Every shipped translation holds each entry the program reads, so none of them gives way to
+// English with a message.
+TEST_F(TextFiles, EveryShippedFileHoldsWhatTheProgramReads) {
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(TARVOLIN_SOURCE_DIR) + "/lng")) {
+        const std::string name = entry.path().filename().string();
+        const auto digit = name.find_first_of("0123456789");
+        if (entry.path().extension() != ".lng" || digit == std::string::npos)
+            continue;
+        Text::FreeResources();
+        Text::LoadText(entry.path().parent_path().string() + "/" + name.substr(0, digit),
+                       std::stoi(name.substr(digit)));
+        EXPECT_TRUE(responder.Boxes().empty()) << name << ": " << responder.Boxes()[0].text;
+        responder.ClearBoxes();
+        ++files;
+    }
+    EXPECT_GE(files, 12);
 }
 
 TEST(TextArray, ACopyHoldsItsOwnTextsAndOutlivesItsSource) {
