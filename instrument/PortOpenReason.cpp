@@ -32,10 +32,10 @@ std::string PortOpenReason(const SerialLine& line, const std::string& devicePath
         return texts[NoPermission];
     case SerialOpenFailure::Busy: {
         const DeviceHolder holder = FindDeviceHolder(devicePath);
-        const std::string who =
-            holder.pid == 0 ? std::string()
-                            : " (" + Utf8ToCodePage(holder.name) + ", " + texts[Process] + " " +
-                                  std::to_string(holder.pid) + ")";
+        const std::string who = holder.pid == 0
+                                    ? std::string()
+                                    : " (" + Utf8ToCodePage(holder.name) + ", " + texts[Process] +
+                                          " " + std::to_string(holder.pid) + ")";
         return texts[InUse] + who + texts[InUseAdvice];
     }
     case SerialOpenFailure::None:

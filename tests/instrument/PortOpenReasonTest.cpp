@@ -61,8 +61,8 @@ TEST_F(PortOpenReasonTest, ATerminalWithoutPermissionSaysSoWithTheGroupToJoin) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(2);
         const std::string text = BoxOfOpen(responder, 0);
-        const bool written = write(pipeEnds[1], text.data(), text.size()) ==
-                             static_cast<ssize_t>(text.size());
+        const bool written =
+            write(pipeEnds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
         _exit(written ? 0 : 3);
     }
     close(pipeEnds[1]);

@@ -115,8 +115,8 @@ private:
     int Run(const std::string& folder) {
         std::string settings =
             options.settingsFile.empty()
-                ? ChooseSettingsFile(folder + "/Tarvolin.ini", SettingsEnvironment::FromProcess(folder),
-                                     "tarvolin")
+                ? ChooseSettingsFile(folder + "/Tarvolin.ini",
+                                     SettingsEnvironment::FromProcess(folder), "tarvolin")
                 : options.settingsFile;
         std::error_code error;
         if (!options.settingsFile.empty() && !std::filesystem::is_regular_file(settings, error)) {
