@@ -7,13 +7,18 @@
 BUILD=$1
 source "$(dirname "$0")/xsession.sh"
 
-PREFIX=$TMP/usr
+# Below a scratch root, at the prefix the build was configured with: a package build's (/usr)
+# puts the seed in etc/ of that root, any other below the prefix.
+ROOT=$TMP/root
+PREFIX=$ROOT$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$BUILD/CMakeCache.txt")
 TREE=$PREFIX/lib/tarvolin
+DESTDIR=$ROOT cmake --install "$BUILD" >/dev/null || fail "cmake --install"
 SEED=$PREFIX/etc/xdg/tarvolin/Tarvolin.ini
-cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null || fail "cmake --install"
+[ "$PREFIX" != "$ROOT/usr" ] || SEED=$ROOT/etc/xdg/tarvolin/Tarvolin.ini
+[ -f "$SEED" ] || fail "not installed: $SEED"
 for path in lib/tarvolin/bin/Tarvolin lib/tarvolin/bin/tarvolin-probe \
     lib/tarvolin/bin/libOrbInterface.so share/tarvolin/LNG/TRVL1.lng share/tarvolin/LNG/TRVL49.LNG \
-    share/tarvolin/DOC/TRVL1.HLP share/tarvolin/bitmaps/logo.bmp etc/xdg/tarvolin/Tarvolin.ini \
+    share/tarvolin/DOC/TRVL1.HLP share/tarvolin/bitmaps/logo.bmp \
     share/metainfo/org.tarvolin.Tarvolin.metainfo.xml share/doc/tarvolin/copyright; do
     [ -e "$PREFIX/$path" ] || fail "not installed: $path"
 done
