@@ -7,7 +7,7 @@ TARVOLIN_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xterm xdotool x11-utils x11-xkb-utils xkb-data socat openbox
     sway foot
-    dpkg-dev file lintian appstream desktop-file-utils
+    dpkg-dev file lintian appstream desktop-file-utils python3
 )
 
 # Installs what is missing (needs root or sudo); quiet when everything is there.
