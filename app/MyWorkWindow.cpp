@@ -1,4 +1,5 @@
 #include "app/MyWorkWindow.h"
+#include "app/UsbPluginNotice.h"
 
 #include "app/KORVATApp.h"
 #include "app/SettingsKeys.h"
@@ -182,7 +183,7 @@ bool MyWorkWindow::ConnectByClass(int port, bool portSettingEmpty, int deviceCla
     case 2:
         return access->ConnectDevicePrintout(port, 1200, 7, 2, 1);
     case 5:
-        return access->RefreshUsbState();
+        return UsbPluginPresentOrSay(KORVATApp::GetProgramDir()) && access->RefreshUsbState();
     default: {
         static const unsigned long rates[] = {19200, 9600, 4800, 2400, 1200, 600, 300};
         const int rate = ReadSettingsNumber(SettingsKeys::Bitrate);

@@ -1,4 +1,5 @@
 #include "instrument/SerialPort.h"
+#include "instrument/PortOpenReason.h"
 
 #include <algorithm>
 
@@ -42,7 +43,7 @@ bool SerialPort::Open(int port, bool showError) {
     }
     if (showError && !name.empty()) {
         InfoBox box(GetMessageParent(),
-                    name + " (" + path + "):" + TextSegment(TextGroup::DeviceTexts)[0]);
+                    name + " (" + path + "): " + PortOpenReason(*line, path));
         box.ToTop();
         box.Execute();
     }

@@ -8,4 +8,5 @@ inline constexpr const char* InstrumentErrors = "ErrorTypeTexte";
 inline constexpr const char* TableMessages = "SCANProtokollMeldungen";
 inline constexpr const char* TableErrors = "SCANErrorTypeTexte";
 inline constexpr const char* LibMessages = "TRXLibMeldungen";
+inline constexpr const char* PortOpenReasons = "PortOpenReasons";
 } // namespace TextGroup

@@ -35,6 +35,10 @@ void OrbInterface::Initialize(const char* folder) {
     }
 }
 
+const char* OrbInterface::PluginPath() {
+    return OrbLink::PluginPath;
+}
+
 OrbInterface* OrbInterface::Instance() {
     if (!pmInstance)
         pmInstance = new OrbInterface();

@@ -43,6 +43,9 @@ public:
     // The singleton, created (and the instrument bound) on the first call after start or Close.
     static OrbInterface* Instance();
     static void Close();
+    // The plug-in's file below the folder given to Initialize ("/plugins/Orb.DLL"); without it
+    // no USB instrument can be bound, which the caller may tell the operator.
+    static const char* PluginPath();
 
     ~OrbInterface();
 

@@ -11,7 +11,6 @@
 namespace {
 
 const char* const InstrumentName = "Petrel";
-const char* const PluginPath = "/plugins/Orb.DLL";
 const char* const MeasurementKey = "MeasurementKey";
 constexpr int SpectrumSize = 36;
 

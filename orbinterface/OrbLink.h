@@ -12,6 +12,8 @@ class OrbInterfaceString;
 
 class OrbLink {
 public:
+    static constexpr const char* PluginPath = "/plugins/Orb.DLL";
+
     // Loads the plug-in below baseFolder and binds the instrument; without plug-in or instrument
     // every reference stays null.
     explicit OrbLink(const kti::String& baseFolder);

@@ -69,8 +69,8 @@ void Seed(const std::vector<fs::path>& seeds, const fs::path& to) {
         if (!fs::copy_file(from, to, ec))
             return;
         // The administrator's file is read-only; the user's copy must not be.
-        fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write,
-                        fs::perm_options::add, ec);
+        fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                        ec);
         return;
     }
 }

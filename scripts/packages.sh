@@ -2,12 +2,12 @@
 # and scripts/package.
 TARVOLIN_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-serialport-dev qt6-svg-dev libgl-dev fonts-dejavu-core
+    qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core
     libx11-dev libxtst-dev libwayland-dev libwayland-bin libxkbcommon-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xterm xdotool x11-utils x11-xkb-utils xkb-data socat openbox
     sway foot
-    dpkg-dev file
+    dpkg-dev file lintian appstream desktop-file-utils python3
 )
 
 # Installs what is missing (needs root or sudo); quiet when everything is there.

@@ -64,7 +64,8 @@ TEST(CommandLine, CheckAnswersHelpVersionAndWrongWordsInOrder) {
     const std::vector<Request> cases = {
         {{}, InformationRequest::None, ""},
         {{"-S", "-s", "-LNG", "49", "-lng", "1", "/E", "-o", "a.ini", "b.ini"},
-         InformationRequest::None, ""},
+         InformationRequest::None,
+         ""},
         {{"--journal", "j.db"}, InformationRequest::None, ""},
         {{"--help"}, InformationRequest::Help, ""},
         {{"-S", "--version"}, InformationRequest::Version, ""},
@@ -94,8 +95,8 @@ TEST(CommandLine, CheckAnswersHelpVersionAndWrongWordsInOrder) {
 
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = UsageText("tarvolin");
-    for (const char* option : {"-S", "-LNG CODE", "-o FILE", "--journal FILE", "/E", "--help",
-                               "--version"})
+    for (const char* option :
+         {"-S", "-LNG CODE", "-o FILE", "--journal FILE", "/E", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -177,8 +177,7 @@ TEST_F(Framework, AFailedWriteAtStartUpIsReportedOnceTheTextsAreThere) {
     const std::string& text = responder.Boxes()[0].text;
     // The folder that could not be made, with the reason of its mkdir.
     EXPECT_EQ(text.rfind("Tarvolin kann den Ordner f\xFCr seine Einstellungen nicht anlegen:\n" +
-                             dir.File("config/tarvolin") + "\n\n" + std::strerror(ENOTDIR) +
-                             "\n\n",
+                             dir.File("config/tarvolin") + "\n\n" + std::strerror(ENOTDIR) + "\n\n",
                          0),
               0u)
         << text;

@@ -28,9 +28,30 @@ protected:
     // The probe writes numbers with the locale's decimal separator.
     ProbeTest() { setenv("LC_ALL", "C", 1); }
 
+    // The probe with its libraries and language files in a folder that any user may read: the
+    // build tree may lie where only its owner may enter (a checkout in /root).
+    std::string ReachableProbe() {
+        namespace fs = std::filesystem;
+        const fs::path bin = fs::path(PROBE_PATH).parent_path();
+        const fs::path copy = dir.File("stage");
+        if (!fs::exists(copy)) {
+            fs::create_directories(copy / "bin");
+            for (const fs::directory_entry& entry : fs::directory_iterator(bin))
+                if (entry.is_regular_file() && (entry.path() == PROBE_PATH ||
+                                                entry.path().extension() == ".so"))
+                    fs::copy_file(entry.path(), copy / "bin" / entry.path().filename());
+            fs::copy(bin.parent_path() / "LNG", copy / "LNG", fs::copy_options::recursive);
+            fs::permissions(dir.File(""), fs::perms::owner_all | fs::perms::group_read |
+                                              fs::perms::group_exec | fs::perms::others_read |
+                                              fs::perms::others_exec);
+        }
+        return (copy / "bin" / fs::path(PROBE_PATH).filename()).string();
+    }
+
     // Runs the probe, as the user uid when it is not -1.
     ProbeRun Probe(std::vector<std::string> args, int uid = -1) {
-        args.insert(args.begin(), PROBE_PATH);
+        const std::string program = uid == -1 ? std::string(PROBE_PATH) : ReachableProbe();
+        args.insert(args.begin(), program);
         std::vector<char*> argv;
         for (auto& arg : args)
             argv.push_back(arg.data());
@@ -46,7 +67,7 @@ protected:
             if (uid != -1 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(uid)) != 0 ||
                               setuid(static_cast<uid_t>(uid)) != 0))
                 _exit(126);
-            execve(PROBE_PATH, argv.data(), environ);
+            execve(program.c_str(), argv.data(), environ);
             _exit(127);
         }
         close(outFd);

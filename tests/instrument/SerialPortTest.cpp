@@ -56,8 +56,7 @@ TEST_F(SerialPortTest, MissingPortGivesTheMessageOnlyWhenAsked) {
     EXPECT_FALSE(port.IsOpen());
     ASSERT_EQ(responder.Boxes().size(), 1u);
     EXPECT_EQ(responder.Boxes()[0].kind, BoxKind::Info);
-    EXPECT_EQ(responder.Boxes()[0].text.rfind("COM2 (" + PortPath(1) + "): cannot be opened", 0),
-              0u)
+    EXPECT_EQ(responder.Boxes()[0].text.rfind("COM2 (" + PortPath(1) + "): no such device", 0), 0u)
         << responder.Boxes()[0].text;
 }
 

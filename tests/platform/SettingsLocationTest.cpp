@@ -105,7 +105,8 @@ TEST(SettingsLocation, BesideWhenWritableElseTheUsersConfigurationFolder) {
             WriteFile(own, *c.ownContent);
         }
 
-        const std::string chosen = ChooseSettingsFile(beside, {xdg, dir.File("home"), {}, {}, false}, "tarvolin");
+        const std::string chosen =
+            ChooseSettingsFile(beside, {xdg, dir.File("home"), {}, {}, false}, "tarvolin");
 
         const std::string expected =
             std::string(c.expected) == "beside" ? beside : dir.File(c.expected);
@@ -158,9 +159,13 @@ TEST(SettingsLocation, AnInstalledProgramSeedsFromTheAdministratorsFile) {
             WriteFile(dir.File(path), content);
             fs::permissions(dir.File(path), ReadOnlyFile);
         }
-        SettingsEnvironment env{"", dir.File("home"), {dir.File("etc1"), dir.File("etc2")},
-                                {dir.File("seed.ini")}, true};
-        const std::string chosen = ChooseSettingsFile(dir.File("bin/Tarvolin.ini"), env, "tarvolin");
+        SettingsEnvironment env{"",
+                                dir.File("home"),
+                                {dir.File("etc1"), dir.File("etc2")},
+                                {dir.File("seed.ini")},
+                                true};
+        const std::string chosen =
+            ChooseSettingsFile(dir.File("bin/Tarvolin.ini"), env, "tarvolin");
         EXPECT_EQ(chosen, dir.File("home/.config/tarvolin/Tarvolin.ini"));
         if (c.expectedContent) {
             EXPECT_EQ(ReadFile(chosen), c.expectedContent);

@@ -85,6 +85,9 @@ SwayReceiver::SwayReceiver() {
         }
         if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
             _exit(126);
+        // The test's own folder may be one the compositor's user may not enter.
+        if (chdir(folder.c_str()) != 0)
+            _exit(125);
         std::vector<std::string> environment = {
             "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + folder, "XDG_RUNTIME_DIR=" + runtime,
             "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"};

@@ -16,7 +16,9 @@ const char ProbeUsage[] =
     "                   KIND is color, difference, index, density or spectrum, CODE the\n"
     "                   colour system, formula, index code, density code (0, 1, 3 to 7) or\n"
     "                   spectral curve\n"
-    "  --count N        measurements to print (default 1)\n";
+    "  --count N        measurements to print (default 1)\n"
+    "       tarvolin-probe --help | --version\n"
+    "Exit status: 0 identified (and every value read), 1 failed, 2 wrong command line.\n";
 
 namespace {
 
@@ -102,6 +104,10 @@ bool ParseProbeOptions(const std::vector<std::string>& args, ProbeOptions& optio
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+            return true;
+        }
+        if (arg == "--version") {
+            options.version = true;
             return true;
         }
         if (arg == "--usb") {

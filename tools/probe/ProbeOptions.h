@@ -20,6 +20,7 @@ struct ProbeOptions {
     std::vector<ValueGroup> values;
     int count = 1;
     bool help = false;
+    bool version = false;
 };
 
 extern const char ProbeUsage[];

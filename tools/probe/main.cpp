@@ -12,10 +12,12 @@
 #include "color/ConditionTexts.h"
 #include "instrument/DeviceAccess.h"
 #include "instrument/TRXLib.h"
+#include "orbinterface/OrbInterface.h"
 #include "platform/Application.h"
 #include "platform/CodePage.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
+#include "platform/Licence.h"
 #include "platform/ProgramSettings.h"
 #include "platform/SerialLine.h"
 #include "platform/SettingsLocation.h"
@@ -113,8 +115,8 @@ private:
     int Run(const std::string& folder) {
         std::string settings =
             options.settingsFile.empty()
-                ? ChooseSettingsFile(folder + "/Tarvolin.ini", SettingsEnvironment::FromProcess(folder),
-                                     "tarvolin")
+                ? ChooseSettingsFile(folder + "/Tarvolin.ini",
+                                     SettingsEnvironment::FromProcess(folder), "tarvolin")
                 : options.settingsFile;
         std::error_code error;
         if (!options.settingsFile.empty() && !std::filesystem::is_regular_file(settings, error)) {
@@ -158,6 +160,12 @@ private:
             Tell("looking for the USB instrument");
         }
 
+        const std::string plugin = folder + OrbInterface::PluginPath();
+        if (options.usb && !std::filesystem::exists(plugin, error)) {
+            Fail("no USB instrument plug-in is installed (there is no " + plugin +
+                 "); serial instruments are reached with --port");
+            return 1;
+        }
         TRXLib library;
         serial = &library;
         DeviceAccess access(&library, folder);
@@ -270,6 +278,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(ProbeUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("tarvolin-probe (Korvatek Tarvolin V%s)\n%s", TARVOLIN_VERSION, LicenceNotice);
         return 0;
     }
     // The probe shows no window, so it needs no display.

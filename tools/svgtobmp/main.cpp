@@ -1,7 +1,8 @@
 // Build tool: renders an SVG picture into a Windows bitmap file of a given size.
 //   tarvolin-svgtobmp input.svg output.bmp width height
 // The SVG paints its own background, so the bitmap's top-left pixel is the colour that a
-// button makes transparent.
+// button makes transparent. An output named *.png is a PNG with a transparent background (the
+// desktop's icons).
 
 #include <QGuiApplication>
 #include <QImage>
@@ -12,7 +13,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: %s input.svg output.bmp width height\n", argv[0]);
+        std::fprintf(stderr, "usage: %s input.svg output.bmp|output.png width height\n", argv[0]);
         return 2;
     }
     // Rendering needs fonts but no display.
@@ -25,14 +26,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: not a valid SVG picture or size\n", argv[1]);
         return 1;
     }
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    const QString output = QString::fromLocal8Bit(argv[2]);
+    const bool png = output.endsWith(".png", Qt::CaseInsensitive);
+    QImage image(width, height, png ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image.fill(png ? Qt::transparent : Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter, QRectF(0, 0, width, height));
     painter.end();
     // 24 bits per pixel: the bitmap reader of every toolkit takes that.
-    if (!image.convertToFormat(QImage::Format_RGB888).save(QString::fromLocal8Bit(argv[2]), "BMP")) {
+    const bool saved = png ? image.convertToFormat(QImage::Format_ARGB32).save(output, "PNG")
+                           : image.convertToFormat(QImage::Format_RGB888).save(output, "BMP");
+    if (!saved) {
         std::fprintf(stderr, "%s: cannot write\n", argv[2]);
         return 1;
     }
