@@ -11,7 +11,7 @@ PREFIX=$TMP/usr
 TREE=$PREFIX/lib/tarvolin
 cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null || fail "cmake --install"
 for path in bin/Tarvolin bin/tarvolin-probe bin/libOrbInterface.so bin/plugins/Orb.DLL \
-    bin/Tarvolin.ini LNG/TRVL1.lng LNG/TRVL49.LNG DOC/TRVL1.HLP; do
+    bin/Tarvolin.ini LNG/TRVL1.lng LNG/TRVL49.LNG DOC/TRVL1.html DOC/TRVL49.html; do
     [ -e "$TREE/$path" ] || fail "not installed: lib/tarvolin/$path"
 done
 [ "$(readlink "$PREFIX/bin/tarvolin")" = ../lib/tarvolin/bin/Tarvolin ] || fail "bin/tarvolin link"
