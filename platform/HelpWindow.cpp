@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -49,6 +50,10 @@ bool ShowHelpWindow(const std::string& file, const std::string& title, std::stri
         helpWindow = new QTextBrowser;
         helpWindow->setAttribute(Qt::WA_DeleteOnClose);
         helpWindow->setOpenExternalLinks(true);
+        // The program's font, but a page of text reads better in its normal weight.
+        QFont font = QApplication::font();
+        font.setBold(false);
+        helpWindow->setFont(font);
         // Large enough to read, never larger than the screen.
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
