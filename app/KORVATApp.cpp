@@ -192,7 +192,7 @@ void KORVATApp::InitFramework(int argc, const char* const* argv, const std::stri
     }
 
     helpFile = std::make_unique<Help>(GetDocDir() + "/" + textFileCode +
-                                      std::to_string(languageSelector->GetCountryCode()) + ".HLP");
+                                      std::to_string(languageSelector->GetCountryCode()) + ".html");
     ChangeHelp(helpFile.get());
     EnableHelp(3);
 

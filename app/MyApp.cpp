@@ -9,9 +9,11 @@
 #include "app/UserEvents.h"
 #include "platform/Config.h"
 #include "platform/DeviceLock.h"
+#include "platform/HelpWindow.h"
 #include "platform/Menu.h"
 #include "text/Text.h"
 #include "ui/Logo.h"
+#include "ui/Manual.h"
 
 MyApp::MyApp() = default;
 MyApp::~MyApp() = default;
@@ -44,6 +46,7 @@ void MyApp::Main(int argc, char** argv) {
     }
     commands = mainWindow;
     CloseStartupLogoWhenPainted(*mainWindow);
+    SetHelpKeyHandler([] { ShowManual(); });
     // Where typed values cannot reach every application, the operator learns it at once.
     if (mainWindow->IsConnected())
         TellKeyboardLimitationOnce(mainWindow);
@@ -54,6 +57,8 @@ void MyApp::Main(int argc, char** argv) {
 
     commands = nullptr;
     StopWatchingKeyboardProblems();
+    SetHelpKeyHandler(nullptr);
+    CloseHelpWindow();
     delete mainWindow;
     mainWindow = nullptr;
     DestroyMenus();
@@ -84,6 +89,7 @@ void MyApp::BuildMenus() {
     settingsMenu->InsertItem(2, settingsTexts[1]);
     settingsMenu->InsertItem(3, settingsTexts[2]);
     helpMenu->InsertItem(1, appTexts[5], MIB_ABOUT);
+    helpMenu->InsertItem(2, TextSegment("HelpWindow")[0]);
     menuBar->SetPopupMenu(100, fileMenu.get());
     menuBar->SetPopupMenu(200, settingsMenu.get());
     menuBar->SetPopupMenu(300, helpMenu.get());
@@ -132,7 +138,11 @@ void MyApp::MenuSettingsSelect(Menu* menu) {
         commands->StartMeasurementTimer();
 }
 
-void MyApp::MenuHelpSelect(Menu*) {
+void MyApp::MenuHelpSelect(Menu* menu) {
+    if (menu->GetCurItemId() == 2) {
+        ShowManual();
+        return;
+    }
     // The box titles itself and names the version.
     Logo about(GetAppWindow(), "");
     about.Execute();

@@ -12,19 +12,22 @@ ModalDialogSETUP::ModalDialogSETUP(Window* parent)
     // The resource's own texts; the dialog sets its wording over them.
     SetText("Setup");
     SetSizePixel(640, 480);
-    ShowAt(fixedText7, 14, 49, 197, 41);
-    ShowAt(multiListBox2, 15, 101, 175, 335);
-    ShowAt(fixedText2, 251, 49, 197, 42);
-    ShowAt(multiListBox1, 250, 101, 175, 335);
-    ShowAt(pushButton1, 200, 241, 40, 25);
-    ShowAt(pushButton2, 200, 276, 40, 25);
-    ShowAt(fixedText6, 468, 169, 157, 30);
-    ShowAt(listBox1, 470, 200, 145, 180);
-    ShowAt(fixedText4, 470, 234, 155, 33);
-    ShowAt(listBox3, 470, 270, 145, 180);
-    ShowAt(fixedText3, 470, 310, 158, 25);
-    ShowAt(listBox4, 469, 340, 145, 180);
-    ShowAt(checkBox45, 470, 390, 163, 58);
+    // The lists take the width below the button bar; under them one row per separator, its
+    // label as wide as the longest and its list as wide as the longest key name, then (in the
+    // derived dialog) two lines of preview.
+    ShowAt(fixedText7, 15, 78, 270, 20);
+    ShowAt(multiListBox2, 15, 101, 270, 225);
+    ShowAt(pushButton1, 295, 180, 40, 25);
+    ShowAt(pushButton2, 295, 215, 40, 25);
+    ShowAt(fixedText2, 345, 78, 280, 20);
+    ShowAt(multiListBox1, 345, 101, 280, 225);
+    ShowAt(fixedText6, 15, 340, 185, 20);
+    ShowAt(listBox1, 205, 336, 250, 180);
+    ShowAt(fixedText4, 15, 368, 185, 20);
+    ShowAt(listBox3, 205, 364, 250, 180);
+    ShowAt(fixedText3, 15, 396, 185, 20);
+    ShowAt(listBox4, 205, 392, 250, 180);
+    ShowAt(checkBox45, 465, 336, 170, 26);
 }
 
 ModalDialogSETUP::~ModalDialogSETUP() = default;

@@ -10,11 +10,17 @@
 class ModalDialogSETUPCOM : public ModalDialog {
 public:
     static constexpr unsigned short ResId = 349;
-    // Wider and taller than the bare port row needs: device paths are long.
+    // Wider and taller than the bare port row needs: device paths are long. The derived dialog
+    // narrows it to the screen.
     static constexpr int Width = 880, Height = 462;
+    // Room the button bar takes at the right of the port row.
+    static constexpr int ButtonBarRoom = 185;
 
     explicit ModalDialogSETUPCOM(Window* parent);
     ~ModalDialogSETUPCOM() override;
+
+    // Sizes the dialog to the width and lays the rows out across it.
+    void LayOut(int width);
 
     // Named after the resource's ids; declared in the order the keyboard visits them.
     FixedText fixedText3;  // port label

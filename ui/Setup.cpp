@@ -18,11 +18,11 @@
 
 namespace {
 
-// Between the lists' lower edge and the dialog's.
+// Between the lists' lower edge and the dialog's: two lines, so a long measurement wraps.
 constexpr int PreviewLeft = 15;
 constexpr int PreviewRight = 625;
-constexpr int PreviewTop = 450;
-constexpr int PreviewHeight = 24;
+constexpr int PreviewTop = 424;
+constexpr int PreviewHeight = 48;
 
 void SelectEntry(ListBox& list, const std::string& text) {
     const unsigned short pos = list.GetEntryPos(text);
@@ -44,7 +44,7 @@ International AppInternational() {
 } // namespace
 
 Setup::Setup(Window* parent)
-    : ModalDialogSETUP(parent), buttonBar(this, 1), previewLabel(this), preview(this) {
+    : ModalDialogSETUP(parent), buttonBar(this, 1), previewLabel(this), preview(this, true) {
     const TextSegment texts("Setup");
     SetText(texts[8]);
     fixedText7.SetText(texts[0]);
@@ -59,7 +59,7 @@ Setup::Setup(Window* parent)
 
     // One row below the lists: the label as wide as its text, the line in the rest.
     const int labelWidth = previewLabel.GetTextWidth(texts[12]) + 8;
-    ShowAt(previewLabel, PreviewLeft, PreviewTop, labelWidth, PreviewHeight);
+    ShowAt(previewLabel, PreviewLeft, PreviewTop + 4, labelWidth, previewLabel.GetTextHeight());
     preview.SetPosSizePixel(PreviewLeft + labelWidth, PreviewTop,
                             PreviewRight - PreviewLeft - labelWidth, PreviewHeight);
     preview.SetReadOnly();

@@ -9,7 +9,9 @@
 #include "instrument/SerialPort.h"
 #include "platform/Config.h"
 #include "platform/MessageBox.h"
+#include "platform/PopupWindow.h"
 #include "platform/SerialLine.h"
+#include "platform/TextFit.h"
 #include "ui/ListSelection.h"
 #include "ui/PlaceWindow.h"
 #include "ui/ShowControls.h"
@@ -43,6 +45,8 @@ const char* const DeviceClasses[] = {
 };
 
 constexpr unsigned short NoSelection = LISTBOX_ENTRY_NOTFOUND;
+// What a drop-down list needs beside its text: frame, margins and the arrow.
+constexpr int ListChrome = 44;
 
 long ReadSettingsInt(const char* key) {
     return TextToLong(KORVATApp::ReadSettingDefault(SettingsKeys::Settings, key, "0"));
@@ -105,6 +109,7 @@ SetupCOM::SetupCOM(Window* parent, const std::string& devFolder)
         listBox16.InsertEntry(bits);
 
     devices = FindSerialDevices(devFolder);
+    FitWidthToEntries();
     FillDeviceList();
     for (int port = 0; port < listBox5.GetEntryCount(); ++port)
         UpdatePortEntry(port);
@@ -139,6 +144,37 @@ std::string SetupCOM::DeviceEntry(const SerialDevice& device) const {
     return device.path + "  (" + ShortState(device) + ")";
 }
 
+void SetupCOM::FitWidthToEntries() {
+    // The port list stops short of the button bar; the device list runs from margin to margin.
+    int wanted = MinWidth;
+    std::string name;
+    // A port may show its own device or any of the machine's that the operator puts there.
+    std::vector<SerialDevice> shown = devices;
+    for (int port = 0; SerialPort::PortName(port, name); ++port)
+        shown.push_back(Probe(DeviceOfPort(port)));
+    for (const SerialDevice& device : shown) {
+        const std::string entry = DeviceEntry(device);
+        wanted = std::max(wanted, 15 + listBox5.GetTextWidth("COM1  " + entry) + ListChrome +
+                                      ButtonBarRoom);
+        wanted = std::max(wanted, 30 + listBox18.GetTextWidth(entry) + ListChrome);
+    }
+    const int screenWidth = ScreenBounds(*this).width;
+    LayOut(std::min(wanted, std::max(MinWidth, screenWidth - 2 * ScreenMargin)));
+    const int barX = GetWidth() - KVBitmapButtonBar::DialogButtonSize(1).width - 30;
+    for (std::size_t i = 0; i < buttonBar.GetButtonCount(); ++i)
+        buttonBar.GetButton(i)->SetPosPixel(barX, buttonBar.GetButton(i)->GetY());
+}
+
+void SetupCOM::InsertFitted(ListBox& list, const std::string& prefix, const SerialDevice& device,
+                            unsigned short pos) {
+    const std::string suffix = "  (" + ShortState(device) + ")";
+    const int room = list.GetWidth() - ListChrome - list.GetTextWidth(prefix + suffix);
+    const std::string whole = prefix + device.path + suffix;
+    const unsigned short at =
+        list.InsertEntry(prefix + ElideMiddle(list, device.path, room) + suffix, pos);
+    SetEntryToolTip(list, at, whole);
+}
+
 std::string SetupCOM::StateAdvice(const SerialDevice& device) const {
     std::string advice = texts[Texts::AdvicePresent + StateText(device)];
     if (device.state == SerialOpenFailure::Other)
@@ -149,7 +185,7 @@ std::string SetupCOM::StateAdvice(const SerialDevice& device) const {
 void SetupCOM::FillDeviceList() {
     listBox18.Clear();
     for (const SerialDevice& device : devices)
-        listBox18.InsertEntry(DeviceEntry(device));
+        InsertFitted(listBox18, "", device, LISTBOX_APPEND);
 }
 
 std::string SetupCOM::DeviceOfPort(int port) const {
@@ -162,7 +198,7 @@ void SetupCOM::UpdatePortEntry(int port) {
     const SerialDevice device = Probe(DeviceOfPort(port));
     const auto pos = static_cast<unsigned short>(port);
     listBox5.RemoveEntry(pos);
-    listBox5.InsertEntry(PortKey(port) + "  " + DeviceEntry(device), pos);
+    InsertFitted(listBox5, PortKey(port) + "  ", device, pos);
     if (selected)
         listBox5.SelectEntryPos(pos);
 }
@@ -180,7 +216,7 @@ void SetupCOM::ShowDeviceOfSelectedPort() {
     if (shown == devices.end()) {
         // A stored device that the machine does not offer now still shows what it is.
         devices.insert(devices.begin(), device);
-        listBox18.InsertEntry(DeviceEntry(device), 0);
+        InsertFitted(listBox18, "", device, 0);
         shown = devices.begin();
     }
     listBox18.SelectEntryPos(static_cast<unsigned short>(shown - devices.begin()));

@@ -48,7 +48,16 @@ public:
     // The device that stands for the port in this dialog: as stored, or as chosen here.
     std::string DeviceOfPort(int port) const;
 
+    // The dialog's width for its longest entries, within the screen.
+    static constexpr int MinWidth = 560;
+    static constexpr int ScreenMargin = 8;
+
 private:
+    void FitWidthToEntries();
+    // An entry as it fits its list: the device's path elided in the middle, the whole entry
+    // as the entry's tool tip.
+    void InsertFitted(ListBox& list, const std::string& prefix, const SerialDevice& device,
+                      unsigned short pos);
     void FillDeviceList();
     void ShowDeviceOfSelectedPort();
     void ChooseDevice();

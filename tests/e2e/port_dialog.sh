@@ -32,7 +32,7 @@ open_dialog() {
     xdotool windowfocus --sync "$WIN"
     open_menu alt+s "$(visible_windows)" "$1"
     xdotool key p
-    await_dialog '^Port and instrument$' 880 462 "the port dialog ($1)"
+    await_dialog '^Port and instrument$' 0 462 "the port dialog ($1)"
     xdotool windowfocus --sync "$DIALOG"
 }
 dialog_closed() { await_closed '^Port and instrument$' "the port dialog ($1)"; }
@@ -50,7 +50,7 @@ sleep 0.3
 if [ -n "$SHOT" ]; then
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$SHOT" || fail "no picture"
 fi
-at 775 25 click 1 # OK
+at $((WIDTH / SCALE - 100)) 25 click 1 # OK, at the top right
 START=$(now_ms)
 CONNECTED=""
 for _ in $(seq 200); do

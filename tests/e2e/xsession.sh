@@ -34,7 +34,7 @@ start_xvfb() {
     for n in $(seq 140 240); do
         [ -e /tmp/.X$n-lock ] && continue
         : >"$ready"
-        Xvfb ":$n" -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$ready" \
+        Xvfb ":$n" -displayfd 3 -noreset -nolisten tcp -screen 0 "${XVFB_SCREEN:-1280x1024x24}" 3>"$ready" \
             >/dev/null 2>&1 &
         XVFB=$!
         for _ in $(seq 600); do
@@ -131,7 +131,9 @@ await_dialog() {
         for w in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
             geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
             eval "$geometry"
-            [ "$WIDTH" -eq $((width * SCALE)) ] && [ "$HEIGHT" -eq $((height * SCALE)) ] && DIALOG=$w
+            # A width of 0: any, for a dialog as wide as its content.
+            { [ "$width" -eq 0 ] || [ "$WIDTH" -eq $((width * SCALE)) ]; } &&
+                [ "$HEIGHT" -eq $((height * SCALE)) ] && DIALOG=$w
         done
         [ -n "$DIALOG" ] && return 0
         sleep 0.1

@@ -12,7 +12,11 @@
 
 #include <tuple>
 
+#include <QWidget>
+#include <cstdlib>
 #include <gtest/gtest.h>
+// After the program's headers: Qt's keyword macros would spoil them.
+#include "tests/ui/DialogFit.h"
 
 namespace {
 
@@ -67,7 +71,7 @@ TEST_F(LogoWindows, AboutBoxShowsThePictureVersionLicenceLibrariesAndOK) {
     Application app;
     ScriptedResponder responder;
     WorkWindow main;
-    main.SetPosSizePixel(100, 80, 700, 600);
+    main.SetPosSizePixel(20, 10, 600, 480); // small enough for every screen the tests run on
     AddAboutLibrary("SQLite", "3.40.1");
     AddAboutLibrary("SQLite", "3.40.2");
     for (auto [country, title, licence] :
@@ -97,9 +101,20 @@ TEST_F(LogoWindows, AboutBoxShowsThePictureVersionLicenceLibrariesAndOK) {
         EXPECT_GE(ok.GetY(), text.GetY() + text.GetHeight());
         EXPECT_LE(ok.GetX() + ok.GetWidth(), about.GetWidth());
         EXPECT_LE(ok.GetY() + ok.GetHeight(), about.GetHeight());
-        EXPECT_EQ(about.GetX(), 100 + (700 - about.GetWidth()) / 2);
-        EXPECT_EQ(about.GetY(), 80 + (600 - about.GetHeight()) / 2);
+        // Centred by its outer size, which includes a frame once a window has been shown.
+        EXPECT_NEAR(about.GetX(), 20 + (600 - about.GetWidth()) / 2, 4);
+        EXPECT_NEAR(about.GetY(), 10 + (480 - about.GetHeight()) / 2, 4);
         EXPECT_FALSE(about.GetLabel().IsVisible());
+        about.Show();
+        const std::string where = "about box " + std::to_string(country);
+        dialogfit::ExpectFitsTheScreen(about.Widget(), where);
+        EXPECT_GE(dialogfit::ExpectTextsFit(about.Widget(), where), 2);
+        if (const char* folder = std::getenv("TARVOLIN_SCREENSHOTS")) {
+            Application::Reschedule();
+            EXPECT_TRUE(about.Widget()->grab().save(QString::fromStdString(
+                std::string(folder) + "/about-" + std::to_string(country) + ".png")));
+        }
+        about.Hide();
     }
     EXPECT_TRUE(responder.Boxes().empty());
     Text::FreeResources();

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include "platform/PopupWindow.h"
+#include "platform/QtText.h"
 #include "platform/Resources.h"
 #include "tests/support/FakeSerialTree.h"
 #include "ui/SetupCOM.h"
@@ -14,6 +16,8 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+// After the program's headers: Qt's keyword macros would spoil them.
+#include "tests/ui/DialogFit.h"
 
 namespace {
 
@@ -66,10 +70,19 @@ protected:
         return dialog.Run(connected, window);
     }
 
+    // An entry whole: elided ones keep it as their tool tip.
+    static std::string WholeEntry(const ListBox& list, unsigned short pos) {
+        const auto* combo = qobject_cast<const QComboBox*>(list.Widget());
+        const QVariant tip = combo ? combo->itemData(pos, Qt::ToolTipRole) : QVariant();
+        return tip.isValid() ? FromQString(tip.toString()) : list.GetEntry(pos);
+    }
+    static std::string WholeSelected(const ListBox& list) {
+        return WholeEntry(list, list.GetSelectEntryPos());
+    }
     static Entries EntriesOf(const ListBox& list) {
         Entries entries;
         for (unsigned short i = 0; i < list.GetEntryCount(); ++i)
-            entries.push_back(list.GetEntry(i));
+            entries.push_back(WholeEntry(list, i));
         return entries;
     }
     static bool LineRowsShown(SetupCOM& d) {
@@ -97,7 +110,8 @@ TEST_F(PortDialog, ShowsItsTextsTheListsAndTheDeviceBehindEachPort) {
     Start("Port=1\r\nDeviceClass=0\r\n");
     Run(KORVATSetup::CancelKind, [&](SetupCOM& d) {
         EXPECT_EQ(d.GetText(), "Port and instrument");
-        EXPECT_EQ(d.GetWidth(), ModalDialogSETUPCOM::Width);
+        EXPECT_GE(d.GetWidth(), SetupCOM::MinWidth);
+        EXPECT_LE(d.GetWidth(), ScreenBounds(d).width) << "as wide as its entries, within the screen";
         EXPECT_EQ(d.fixedText3.GetText(), "Serial port:");
         EXPECT_EQ(d.fixedText13.GetText(), "Instrument (device class):");
         EXPECT_EQ(d.fixedText7.GetText(), "Bit rate:");
@@ -125,12 +139,12 @@ TEST_F(PortDialog, ShowsItsTextsTheListsAndTheDeviceBehindEachPort) {
         EXPECT_EQ(EntriesOf(d.DeviceList()),
                   (Entries{Dev("serial/by-id/usb-Korvatek_TRX_52-if00-port0") + "  (present)",
                            Dev("ttyUSB0") + "  (present)", Dev("ttyACM0") + "  (present)"}));
-        EXPECT_EQ(d.DeviceList().GetSelectEntry(), Dev("ttyACM0") + "  (present)");
+        EXPECT_EQ(WholeSelected(d.DeviceList()), Dev("ttyACM0") + "  (present)");
         EXPECT_EQ(d.DeviceState().GetText(), "The device answers as a serial port.");
 
         // A port whose device is missing shows it too, with what to do.
         d.listBox5.UserSelect(2);
-        EXPECT_EQ(d.DeviceList().GetSelectEntry(), Dev("ttyUSB7") + "  (not present)");
+        EXPECT_EQ(WholeSelected(d.DeviceList()), Dev("ttyUSB7") + "  (not present)");
         EXPECT_EQ(d.DeviceState().GetText(), "Not present now: connect the instrument or its USB "
                                              "adapter, or choose another device.");
     });
@@ -144,7 +158,7 @@ TEST_F(PortDialog, ADeviceTheUserMayNotOpenSaysWhatToDo) {
         GTEST_SKIP() << "no " << refusing;
     Start("Port=0\r\nDeviceClass=0\r\n", {refusing});
     Run(KORVATSetup::CancelKind, [&](SetupCOM& d) {
-        EXPECT_EQ(d.listBox5.GetEntry(0), "COM1  " + refusing + "  (no permission)");
+        EXPECT_EQ(WholeEntry(d.listBox5, 0), "COM1  " + refusing + "  (no permission)");
         EXPECT_EQ(d.DeviceState().GetText(),
                   "No permission: add your user to the group dialout (sudo usermod -aG dialout "
                   "YOUR_NAME), then log out and in again.");
@@ -281,13 +295,13 @@ TEST_F(PortDialog, ChosenDeviceIsStoredForTheSelectedPort) {
     EXPECT_TRUE(Run(KORVATSetup::OkKind, [&](SetupCOM& d) {
         d.listBox5.UserSelect(2);
         d.DeviceList().UserSelect(1); // ttyUSB0: missing COM3's device was put first
-        EXPECT_EQ(d.listBox5.GetEntry(2), "COM3  " + stable + "  (present)");
+        EXPECT_EQ(WholeEntry(d.listBox5, 2), "COM3  " + stable + "  (present)");
         EXPECT_EQ(d.DeviceState().GetText(), "The device answers as a serial port.");
         // Back to COM3's old device on COM1, then COM3 is kept as chosen.
         d.listBox5.UserSelect(0);
-        EXPECT_EQ(d.DeviceList().GetSelectEntry(), Dev("ttyUSB0") + "  (present)");
+        EXPECT_EQ(WholeSelected(d.DeviceList()), Dev("ttyUSB0") + "  (present)");
         d.listBox5.UserSelect(2);
-        EXPECT_EQ(d.DeviceList().GetSelectEntry(), stable + "  (present)");
+        EXPECT_EQ(WholeSelected(d.DeviceList()), stable + "  (present)");
     }));
     EXPECT_EQ(Stored("Ports", "COM3"), stable);
     EXPECT_EQ(Stored("Ports", "COM1"), Dev("ttyUSB0"));
@@ -314,7 +328,7 @@ TEST_F(PortDialog, OurOwnConnectionIsShownAsConnected) {
     ASSERT_TRUE(held.Open(Dev("ttyUSB0")));
     connected = true;
     Run(KORVATSetup::CancelKind, [&](SetupCOM& d) {
-        EXPECT_EQ(d.listBox5.GetEntry(0), "COM1  " + Dev("ttyUSB0") + "  (connected)");
+        EXPECT_EQ(WholeEntry(d.listBox5, 0), "COM1  " + Dev("ttyUSB0") + "  (connected)");
         EXPECT_EQ(d.DeviceState().GetText(), "The instrument is connected through this device.");
     });
 }
@@ -380,6 +394,24 @@ TEST_F(PortDialog, TextsFitTheirControlsInEveryLanguage) {
         Run(KORVATSetup::CancelKind, [&](SetupCOM& d) {
             // The longest advice: COM3's device is missing.
             SaveScreenshot(d, "setupcom-" + std::to_string(country) + ".png");
+            const std::string where = "port dialog " + std::to_string(country);
+            dialogfit::ExpectFitsTheScreen(d.Widget(), where);
+            EXPECT_GE(dialogfit::ExpectTextsFit(d.Widget(), where), 15);
+            // An entry too long for its list keeps both ends of the device's name, the whole
+            // entry as its tool tip.
+            for (ListBox* list : {&d.listBox5, &d.DeviceList()})
+                for (unsigned short i = 0; i < list->GetEntryCount(); ++i) {
+                    const std::string shown = list->GetEntry(i);
+                    const std::string whole = WholeEntry(*list, i);
+                    if (shown == whole)
+                        continue;
+                    const std::size_t dots = shown.find("...");
+                    ASSERT_NE(dots, std::string::npos) << shown;
+                    EXPECT_EQ(whole.rfind(shown.substr(0, dots), 0), 0u) << shown;
+                    const std::string end = shown.substr(dots + 3);
+                    EXPECT_EQ(whole.substr(whole.size() - end.size()), end) << shown;
+                    EXPECT_GT(end.size(), std::string("  (not present)").size() - 2) << shown;
+                }
             int checked = 0;
             for (QWidget* child : d.Widget()->findChildren<QWidget*>()) {
                 if (auto* label = qobject_cast<QLabel*>(child)) {

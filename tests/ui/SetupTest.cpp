@@ -28,11 +28,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+// After the program's headers: Qt's keyword macros would spoil them.
+#include "tests/ui/DialogFit.h"
 
 namespace {
 
@@ -135,7 +137,7 @@ void Mark(ListBox& list, const Names& names) {
 }
 
 std::string Preview(Setup& setup) {
-    return qobject_cast<QLineEdit*>(setup.GetPreview().Widget())->text().toStdString();
+    return qobject_cast<QPlainTextEdit*>(setup.GetPreview().Widget())->toPlainText().toStdString();
 }
 
 TEST_F(SetupTest, AddingKeepsCatalogueOrderBehindTheSelectedAndRemovingClosesUp) {
@@ -368,6 +370,9 @@ TEST_F(SetupTest, TextsFitTheirControlsInEveryLanguage) {
         RunWith([&](::Setup& setup) {
             Mark(setup.multiListBox2, {"xyY"});
             SaveScreenshot(setup, "setup-" + std::to_string(country) + ".png");
+            const std::string where = "output setup " + std::to_string(country);
+            dialogfit::ExpectFitsTheScreen(setup.Widget(), where);
+            EXPECT_GE(dialogfit::ExpectTextsFit(setup.Widget(), where), 14);
             int checked = 0;
             for (QWidget* child : setup.Widget()->findChildren<QWidget*>()) {
                 const std::string where =
@@ -454,7 +459,7 @@ TEST_F(SetupTest, WorksWithTheKeyboardAlone) {
     EXPECT_EQ(visited,
               (std::vector<std::string>{"QPushButton", "QPushButton", "QListWidget", "QPushButton",
                                         "QPushButton", "QListWidget", "QComboBox", "QComboBox",
-                                        "QComboBox", "QCheckBox", "QLineEdit", "QPushButton"}));
+                                        "QComboBox", "QCheckBox", "QPlainTextEdit", "QPushButton"}));
     Settings("[Settings]\r\nItemSeparator=5\r\n");
     operate(true);
     EXPECT_TRUE(RunWith(nullptr));

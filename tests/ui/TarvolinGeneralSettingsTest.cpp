@@ -6,8 +6,12 @@
 
 #include "ui/TarvolinGeneralSettings.h"
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
+// After the program's headers: Qt's keyword macros would spoil them.
+#include "tests/ui/DialogFit.h"
 
 namespace {
 
@@ -243,6 +247,30 @@ TEST_F(GeneralSettings, WorksWithTheKeyboardAlone) {
     bool restart = false;
     EXPECT_TRUE(dialog.Run(restart)) << "Return confirms";
     EXPECT_EQ(Stored("Settings", "Mode"), "1");
+}
+
+// Every text shows whole and the dialog fits the screen, in each language, with the most rows
+// shown (a Lumetta measuring emission: the photometric row too).
+TEST_F(GeneralSettings, TextsFitTheirControlsInEveryLanguage) {
+    for (int country : {1, 49}) {
+        SCOPED_TRACE(country);
+        Start("Mode=1\r\n");
+        Text::FreeResources();
+        for (const char* file : {"TRVL", "KORVAT", "TRXSTR"})
+            Text::LoadText(std::string(TARVOLIN_SOURCE_DIR) + "/lng/" + file,
+                           static_cast<unsigned short>(country));
+        Run(Lumetta, KORVATSetup::CancelKind, [&](TarvolinGeneralSettings& d) {
+            QApplication::processEvents();
+            if (const char* folder = std::getenv("TARVOLIN_SCREENSHOTS")) {
+                EXPECT_TRUE(d.Widget()->grab().save(QString::fromStdString(
+                    std::string(folder) + "/general-" + std::to_string(country) + ".png")));
+            }
+            const std::string where = "general settings " + std::to_string(country);
+            dialogfit::ExpectFitsTheScreen(d.Widget(), where);
+            EXPECT_GE(dialogfit::ExpectTextsFit(d.Widget(), where), 10);
+        });
+        app.ExitFramework();
+    }
 }
 
 } // namespace

@@ -42,18 +42,20 @@ int ShowMainButtons(QApplication& qt) {
     window.SetText("Main window buttons");
     window.SetOutputSizePixel(520, 160);
     const Color background = window.GetBackgroundColor();
+    // The main window's balloon texts, in the language loaded.
+    const TextSegment texts("MyWorkWindow");
     KVBitmapButtonBar bar(&window, {10, 10}, {90, 90}, true);
     bar.AddButton([] {}, LoadImage(ImageResource::DisconnectedDevice, background))
-        ->SetBalloonText("Connect the instrument");
+        ->SetBalloonText(texts[0]);
     bar.AddButton([] {}, LoadImage(ImageResource::Calibration, background))
-        ->SetBalloonText("Calibrate the instrument");
+        ->SetBalloonText(texts[18]);
     bar.GetButton(1)->DisableButton();
     bar.AddButton([] {}, LoadImage(ImageResource::GuidedSetup, background))
-        ->SetBalloonText("Guided setup");
+        ->SetBalloonText(texts[21]);
     bar.AddButton([] {}, LoadImage(ImageResource::ConnectedDevice, background))
-        ->SetBalloonText("Disconnect the instrument");
+        ->SetBalloonText(texts[0]);
     bar.AddButton([] {}, LoadImage(ImageResource::Calibration, background))
-        ->SetBalloonText("Calibrate the instrument");
+        ->SetBalloonText(texts[18]);
     window.Show();
     return qt.exec();
 }
