@@ -16,10 +16,6 @@
 
 namespace {
 
-// kwin hands our keys to the focused client at once; unpaced it overflowed the client's buffer
-// and cut the client off. One key event per 20 to 200 us arrived exact on 20,000 characters;
-// this leaves a margin on a loaded machine.
-constexpr auto Pace = std::chrono::microseconds(400);
 // The fake input's keyboard_key came with version 4.
 constexpr uint32_t KeyboardVersion = 4;
 // A compositor that takes no key for this long is stuck; we stop typing rather than hang.
@@ -29,8 +25,9 @@ constexpr const char* InstalledProgram = "/usr/lib/tarvolin/bin/Tarvolin";
 
 class KdeKeyboard final : public SeatKeyboard {
 public:
-    KdeKeyboard(std::unique_ptr<WaylandSeat> seat, org_kde_kwin_fake_input* fakeInput)
-        : SeatKeyboard(std::move(seat), Pace), fakeInput(fakeInput) {}
+    KdeKeyboard(std::unique_ptr<WaylandSeat> seat, org_kde_kwin_fake_input* fakeInput,
+                std::chrono::microseconds pace)
+        : SeatKeyboard(std::move(seat), pace), fakeInput(fakeInput) {}
     ~KdeKeyboard() override { org_kde_kwin_fake_input_destroy(fakeInput); }
 
 protected:
@@ -74,7 +71,7 @@ std::string RunningProgram() {
 } // namespace
 
 std::unique_ptr<KeyboardBackend> OpenKdeKeyboard(const char* displayName, std::string* whyNot,
-                                                 bool* isKde) {
+                                                 bool* isKde, std::chrono::microseconds pace) {
     org_kde_kwin_fake_input* fakeInput = nullptr;
     uint32_t fakeInputVersion = 0;
     bool kdeGlobals = false;
@@ -121,5 +118,5 @@ std::unique_ptr<KeyboardBackend> OpenKdeKeyboard(const char* displayName, std::s
             *whyNot = "KDE's compositor on " + display + " reported no keyboard layout";
         return nullptr;
     }
-    return std::make_unique<KdeKeyboard>(std::move(seat), fakeInput);
+    return std::make_unique<KdeKeyboard>(std::move(seat), fakeInput, pace);
 }

@@ -7,6 +7,7 @@ TARVOLIN_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xterm xdotool x11-utils x11-xkb-utils xkb-data socat openbox
     sway foot
+    mutter kwin-wayland dbus-daemon wayland-protocols qt6-wayland
     dpkg-dev file lintian appstream desktop-file-utils python3
 )
 

@@ -3,6 +3,7 @@
 //   tarvolin_typebench TEXTFILE
 
 #include "app/KeyOutput.h"
+#include "platform/Keyboard.h"
 
 #include <QApplication>
 #include <chrono>
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     std::ifstream in(argv[1], std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     QApplication app(argc, argv);
+    // Opening the system's keyboard (a session, a keymap) is not typing.
+    GetKeyboard();
     const double start = Now();
     TypeText(text);
     const double end = Now();

@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
-"""Typing throughput on Wayland: characters per second delivered into a terminal under a headless
-sway, Tarvolin's keystroke output (its virtual-keyboard back-end) next to `wtype` on the same
-text, with the count of wrong or missing characters (edit distance to the text sent).
+"""Typing throughput on Wayland: characters per second delivered for 2,000 characters of the code
+page, with the count of wrong or missing characters (edit distance to the text sent), in one run:
+- into a terminal under a headless sway: Tarvolin's virtual-keyboard back-end next to `wtype`;
+- into our native receiver under headless mutter (GNOME's remote desktop) and kwin (KDE's fake
+  input), on the German layout; characters the layout lacks are left out and reported by the
+  program, and counted apart;
+- kwin's pace: 20,000 characters at several least times between key events, and whether kwin
+  cut off the receiving client.
 
     bench/wayland/run.py [BUILD_DIR]      (default: build beside this repository's root)
 
-Needs sway, foot and wtype (apt-get install sway foot wtype); builds nothing: build the target
-tarvolin_typebench first. As root, sway runs as the user nobody. Prints figures; not a test."""
+Needs sway, foot, wtype, mutter and kwin-wayland; builds nothing: build the targets
+tarvolin_typebench, tarvolin_kdepacebench, wayland_receiver and fake_locale1 first. As root, sway
+runs as the user nobody. Prints figures; not a test."""
 
 import os
 import pwd
@@ -20,9 +26,14 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "bench", "typing"))
 from typedtext import CHARSET, edit_distance, typer_start  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktops import Desktop  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build")
 TYPER = os.path.join(BUILD, "bench", "typing", "tarvolin_typebench")
+PACER = os.path.join(BUILD, "bench", "wayland", "tarvolin_kdepacebench")
+PACES = (0, 20, 50, 100, 200)  # microseconds between key events
+PACE_LENGTH = 20000
 LENGTH = 2000
 RUNS = 3
 SETTLE = 3.0  # seconds without a new character that end a run
@@ -65,13 +76,15 @@ def start_sway(folder):
     return sway, os.path.join(runtime, "wayland-1"), received
 
 
-def run_one(socket, received, text, command, own_start):
+def run_one(socket, received, text, command, own_start, extra_env=None):
     already = os.path.getsize(received)
     expected = len(text.encode("utf-8"))
     env = dict(os.environ, WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="offscreen")
+    env.update(extra_env or {})
     env.pop("DISPLAY", None)
     start = time.monotonic()
-    typer = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, text=True)
+    typer = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             text=True, errors="replace")
     size, last_change, end = already, time.monotonic(), None
     while True:
         current = os.path.getsize(received)
@@ -85,45 +98,87 @@ def run_one(socket, received, text, command, own_start):
             end = last_change
             break
         time.sleep(0.001)
-    output = typer.communicate()[0]
+    output, said = typer.communicate()
     if own_start:
         start = typer_start(output, start)
     time.sleep(0.2)
     with open(received, "rb") as f:
         f.seek(already)
         got = f.read().decode("utf-8", errors="replace")
-    return len(got) / (end - start), edit_distance(got, text)
+    # The characters the program reported as not on the layout.
+    lacking = {line.split("the character ", 1)[1][0] for line in said.splitlines()
+               if "is not on the keyboard layout" in line}
+    left_out = sum(1 for c in text if c in lacking)
+    return len(got) / max(end - start, 1e-9), edit_distance(got, text), left_out
+
+
+def texts(runs, length):
+    return ["".join(random.choice(CHARSET) for _ in range(length)) for _ in range(runs)]
+
+
+def measure(name, folder, socket, received, make_command, own_start, extra_env=None):
+    rates, errors, left_outs = [], [], []
+    for run, text in enumerate(texts(RUNS, LENGTH)):
+        path = os.path.join(folder, f"text-{name}-{run}")
+        with open(path, "wb") as f:
+            f.write(text.encode("cp1252"))
+        rate, wrong, left_out = run_one(socket, received, text, make_command(path, text), own_start,
+                                        extra_env)
+        rates.append(rate)
+        errors.append(wrong)
+        left_outs.append(left_out)
+    rates.sort()
+    print(f"{name:22s} median {rates[len(rates) // 2]:8.0f} characters/s, wrong or missing per run: "
+          f"{errors}, of them left out as not on the layout: {left_outs}")
+
+
+def kde_pace(folder):
+    print(f"kwin's pace: {PACE_LENGTH} characters of printable ASCII per run")
+    ascii_set = "".join(chr(c) for c in range(0x21, 0x7F) if chr(c) not in "^`")
+    for pace in PACES:
+        desktop = Desktop("kde", "de", BUILD, os.path.join(folder, f"kde-pace-{pace}"), [PACER])
+        try:
+            text = "".join(random.choice(ascii_set) for _ in range(PACE_LENGTH))
+            path = os.path.join(folder, f"pace-{pace}")
+            with open(path, "wb") as f:
+                f.write(text.encode("cp1252"))
+            rate, wrong, _ = run_one(desktop.socket, desktop.received, text, [PACER, path, str(pace)],
+                                     True, desktop.typer_env())
+            cut_off = desktop.receiver.poll() is not None
+            print(f"  {pace:4d} us between key events: {rate:8.0f} characters/s, wrong or missing "
+                  f"{wrong}, receiver {'cut off by kwin' if cut_off else 'kept'}")
+        finally:
+            desktop.close()
 
 
 def main():
-    for tool in ("sway", "foot", "wtype"):
+    for tool in ("sway", "foot", "wtype", "mutter", "kwin_wayland"):
         if not shutil.which(tool):
-            sys.exit(f"{tool} is missing: apt-get install sway foot wtype")
-    if not os.path.exists(TYPER):
-        sys.exit(f"{TYPER} is missing: cmake --build {BUILD} --target tarvolin_typebench")
+            sys.exit(f"{tool} is missing: apt-get install sway foot wtype mutter kwin-wayland")
+    for program in (TYPER, PACER):
+        if not os.path.exists(program):
+            sys.exit(f"{program} is missing: cmake --build {BUILD} --target tarvolin_typebench "
+                     "tarvolin_kdepacebench wayland_receiver fake_locale1")
     random.seed(7)
     folder = tempfile.mkdtemp(prefix="tarvolin-wlbench-")
-    sway, socket, received = start_sway(folder)
     try:
-        print(f"{LENGTH} characters per run, {RUNS} runs each, into foot under headless sway")
-        for name, make_command, own_start in (
-                ("Tarvolin", lambda path, text: [TYPER, path], True),
-                ("wtype", lambda path, text: ["wtype", text], False)):
-            rates, errors = [], []
-            for run in range(RUNS):
-                text = "".join(random.choice(CHARSET) for _ in range(LENGTH))
-                path = os.path.join(folder, f"text{run}")
-                with open(path, "wb") as f:
-                    f.write(text.encode("cp1252"))
-                rate, wrong = run_one(socket, received, text, make_command(path, text), own_start)
-                rates.append(rate)
-                errors.append(wrong)
-            rates.sort()
-            print(f"{name:9s} median {rates[len(rates) // 2]:8.0f} characters/s, "
-                  f"wrong or missing per run: {errors}")
+        print(f"{LENGTH} characters of the code page per run, {RUNS} runs each")
+        sway, socket, received = start_sway(folder)
+        try:
+            measure("sway: Tarvolin", folder, socket, received, lambda path, text: [TYPER, path], True)
+            measure("sway: wtype", folder, socket, received, lambda path, text: ["wtype", text], False)
+        finally:
+            sway.terminate()
+            sway.wait()
+        for kind, label in (("gnome", "GNOME (de): Tarvolin"), ("kde", "KDE (de): Tarvolin")):
+            desktop = Desktop(kind, "de", BUILD, os.path.join(folder, kind), [TYPER])
+            try:
+                measure(label, folder, desktop.socket, desktop.received,
+                        lambda path, text: [TYPER, path], True, desktop.typer_env())
+            finally:
+                desktop.close()
+        kde_pace(folder)
     finally:
-        sway.terminate()
-        sway.wait()
         shutil.rmtree(folder, ignore_errors=True)
 
 

@@ -1,5 +1,7 @@
-// The GNOME and KDE back-ends against the real compositors, headless, typing into a native
-// client with the keyboard focus.
+// The GNOME and KDE back-ends against the real compositors, headless, typing into our native
+// receiver with the keyboard focus, on the us and de layouts: what the key output types arrives
+// character for character from the first key of a new session on, and a character the layout
+// lacks is reported instead of typed as another.
 
 #include "app/KeyOutput.h"
 #include "platform/CodePage.h"
@@ -9,59 +11,248 @@
 #include "tests/support/TestSupport.h"
 #include "tests/wayland/HeadlessDesktop.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
-TEST(GnomeKeyboard, Smoke) {
-    HeadlessDesktop desktop(HeadlessDesktop::Kind::Gnome, "us");
-    ASSERT_TRUE(desktop.Ok()) << desktop.WhyNot();
+using Kind = HeadlessDesktop::Kind;
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name))
+            previous = old, hadValue = true;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { hadValue ? setenv(name, previous.c_str(), 1) : unsetenv(name); }
+
+private:
+    const char* name;
+    std::string previous;
+    bool hadValue = false;
+};
+
+std::unique_ptr<KeyboardBackend> OpenDesktopKeyboard(Kind kind, const HeadlessDesktop& desktop,
+                                                     std::string* whyNot) {
+    return kind == Kind::Gnome ? OpenGnomeKeyboard(desktop.Socket().c_str(), whyNot)
+                               : OpenKdeKeyboard(desktop.Socket().c_str(), whyNot);
+}
+
+std::string Printable(char from, char to, const std::string& without = "") {
+    std::string text;
+    for (char c = from; c <= to; ++c)
+        if (without.find(c) == std::string::npos)
+            text += c;
+    return text;
+}
+
+struct Layout {
+    const char* name;
+    // What the layout types: printable ASCII (German: without ^ and `, dead keys only) and the
+    // code page's letters and signs on its keys, through Shift and AltGr.
+    std::string types;
+    // Characters it lacks.
+    std::string lacks;
+};
+
+const Layout Us = {"us", Printable(0x20, 0x7E), "\xE4\xB0\xE9"};
+const Layout De = {"de", Printable(0x20, 0x7E, "^`") + "\xE4\xF6\xFC\xC4\xD6\xDC\xDF\xB0\xA7\x80\xB5\xB2\xB3",
+                   "^`\xE9"};
+
+class DesktopKeyboardTest : public testing::TestWithParam<std::tuple<Kind, Layout>> {
+protected:
+    void SetUp() override {
+        OpenProgramSettings(dir.File("Tarvolin.ini"));
+        desktop = std::make_unique<HeadlessDesktop>(Desktop(), LayoutOf().name);
+        ASSERT_TRUE(desktop->Ok()) << desktop->WhyNot();
+        bus = std::make_unique<ScopedEnv>("DBUS_SESSION_BUS_ADDRESS", desktop->BusAddress().c_str());
+    }
+    void TearDown() override { SetKeyboardBackend(nullptr); }
+
+    Kind Desktop() const { return std::get<0>(GetParam()); }
+    const Layout& LayoutOf() const { return std::get<1>(GetParam()); }
+
+    // A new back-end (a new session) for each text, so that every text is a first key too.
+    std::string TypeWithNewKeyboard(const std::string& text, std::size_t expectedBytes) {
+        std::string whyNot;
+        auto keyboard = OpenDesktopKeyboard(Desktop(), *desktop, &whyNot);
+        EXPECT_TRUE(keyboard) << whyNot;
+        if (!keyboard)
+            return {};
+        SetKeyboardBackend(keyboard.get());
+        const std::size_t before = desktop->Received().size();
+        TypeText(text);
+        std::string received = desktop->ReceivedAfter(before, expectedBytes);
+        SetKeyboardBackend(nullptr);
+        return received;
+    }
+
     TempDir dir;
-    OpenProgramSettings(dir.File("Tarvolin.ini"));
-    setenv("DBUS_SESSION_BUS_ADDRESS", desktop.BusAddress().c_str(), 1);
+    std::unique_ptr<HeadlessDesktop> desktop;
+    std::unique_ptr<ScopedEnv> bus;
+};
+
+TEST_P(DesktopKeyboardTest, TypesExactlyFromTheFirstKeyOn) {
+    const std::string& types = LayoutOf().types;
+    // More than a compositor's buffer for the receiving client holds.
+    std::string longText;
+    while (longText.size() < 2000)
+        longText += types;
+    for (const std::string& text : {std::string("52.31"), types, "AbC aBc 055 ~|@" + types.substr(0, 10), longText}) {
+        const std::string expected = CodePageToUtf8(text);
+        const std::string received = TypeWithNewKeyboard(text, expected.size());
+        EXPECT_EQ(received, expected) << received.size() << " of " << expected.size() << " bytes";
+    }
+}
+
+TEST_P(DesktopKeyboardTest, SeparatorKeysCapsLockAndMissingCharacters) {
     std::string whyNot;
-    auto keyboard = OpenGnomeKeyboard(desktop.Socket().c_str(), &whyNot);
+    auto keyboard = OpenDesktopKeyboard(Desktop(), *desktop, &whyNot);
     ASSERT_TRUE(keyboard) << whyNot;
     SetKeyboardBackend(keyboard.get());
-    std::string ascii;
-    for (int c = 0x20; c < 0x7F; ++c)
-        ascii += static_cast<char>(c);
-    TypeText(ascii);
-    EXPECT_EQ(desktop.ReceivedAfter(0, ascii.size()), ascii);
-    SetKeyboardBackend(nullptr);
+    TakeKeyboardProblems();
+    const std::size_t before = desktop->Received().size();
+    TypeKey(VK::Return);
+    TypeKey(VK::Tab);
+    TypeKey(VK::Left);
+    TypeKey(VK::Right);
+    TypeKey(VK::Up);
+    TypeKey(VK::Down);
+    // Caps Lock on: the key output switches it off before the next key, so case stays as sent.
+    TypeKey(VK::Capital);
+    EXPECT_TRUE(keyboard->IsCapsLockOn());
+    TypeText("aB");
+    EXPECT_FALSE(keyboard->IsCapsLockOn());
+    // Each character the layout lacks is left out, not typed as another, and reported once.
+    std::string withGaps = "1";
+    for (char lacking : LayoutOf().lacks)
+        withGaps += std::string(1, lacking) + "1";
+    TypeText(withGaps);
+    TypeText(withGaps);
+    const std::string gapless(2 * (LayoutOf().lacks.size() + 1), '1');
+    const std::string expected = "\r\t\x1b[D\x1b[C\x1b[A\x1b[BaB" + gapless;
+    EXPECT_EQ(desktop->ReceivedAfter(before, expected.size()), expected);
+    const std::vector<std::string> problems = TakeKeyboardProblems();
+    ASSERT_EQ(problems.size(), LayoutOf().lacks.size());
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        EXPECT_NE(problems[i].find(CodePageToUtf8(LayoutOf().lacks.substr(i, 1))), std::string::npos)
+            << problems[i];
+        EXPECT_NE(problems[i].find("is not on the keyboard layout"), std::string::npos) << problems[i];
+    }
 }
 
-} // namespace
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopKeyboardTest,
+                         testing::Combine(testing::Values(Kind::Gnome, Kind::Kde),
+                                          testing::Values(Us, De)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == Kind::Gnome ? "gnome" : "kde") +
+                                    "_" + std::get<1>(info.param).name;
+                         });
 
-namespace {
-TEST(KdeKeyboard, Smoke) {
-    HeadlessDesktop desktop(HeadlessDesktop::Kind::Kde, "us");
+int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+          const std::string& log) {
+    const int pid = fork();
+    if (pid == 0) {
+        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        std::vector<char*> args, envp;
+        for (const auto& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        for (const auto& entry : environment)
+            envp.push_back(const_cast<char*>(entry.c_str()));
+        envp.push_back(nullptr);
+        execve(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void Stop(int pid) {
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    int status;
+    waitpid(pid, &status, 0);
+}
+
+class DesktopSessionTest : public testing::TestWithParam<Kind> {};
+
+// The program as the operator starts it on the desktop: it picks the desktop's route by itself,
+// says so, and a measurement of trxsim arrives in the application with the focus.
+TEST_P(DesktopSessionTest, TheProgramTypesAMeasurementOfTheInstrument) {
+    const std::string program = TARVOLIN_STAGE_DIR "/bin/Tarvolin";
+    HeadlessDesktop desktop(GetParam(), "de", {program}, false);
     ASSERT_TRUE(desktop.Ok()) << desktop.WhyNot();
     TempDir dir;
-    OpenProgramSettings(dir.File("Tarvolin.ini"));
-    std::string whyNot;
-    auto keyboard = OpenKdeKeyboard(desktop.Socket().c_str(), &whyNot);
-    ASSERT_TRUE(keyboard) << whyNot;
-    SetKeyboardBackend(keyboard.get());
-    std::string ascii;
-    for (int c = 0x20; c < 0x7F; ++c)
-        ascii += static_cast<char>(c);
-    TypeText(ascii);
-    EXPECT_EQ(desktop.ReceivedAfter(0, ascii.size()), ascii);
-    SetKeyboardBackend(nullptr);
+    const std::string link = dir.File("trx");
+    const int trxsim = Spawn({TRXSIM_PATH, "--link", link, "--conditions", "2,1,2,0,2"},
+                             {"PATH=/usr/bin:/bin"}, dir.File("trxsim.log"));
+    for (int i = 0; i < 200 && !std::filesystem::exists(link); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(std::filesystem::exists(link)) << ReadFile(dir.File("trxsim.log"));
+    WriteFile(dir.File("Tarvolin.ini"),
+              "[Settings]\r\nPort=0\r\nDeviceClass=0\r\nItemSeparator=5\r\nFunctionSeparator=5\r\n"
+              "BlockSeparator=0\r\n\r\n[Ports]\r\nCOM1=" + link +
+                  "\r\n\r\n[Functions]\r\nCIE Lab=1\r\n\r\n[FunctionsPosInList]\r\nCIE Lab=0\r\n");
+    // A native Wayland client itself, with no X display to fall back on.
+    const int app = Spawn({program, "-S", "-LNG", "1", "-o", dir.File("Tarvolin.ini")},
+                          {"PATH=/usr/bin:/bin", "HOME=" + dir.Path(), "LANG=C.UTF-8",
+                           "QT_QPA_PLATFORM=wayland", "XDG_SESSION_TYPE=wayland",
+                           "WAYLAND_DISPLAY=" + desktop.Socket(),
+                           "DBUS_SESSION_BUS_ADDRESS=" + desktop.BusAddress(),
+                           "XDG_RUNTIME_DIR=" + std::filesystem::path(desktop.Socket()).parent_path().string()},
+                          dir.File("stderr"));
+    // The program's window is up and connected; the receiver's window then takes the focus.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_TRUE(desktop.StartReceiver()) << desktop.WhyNot();
+    kill(trxsim, SIGUSR1);
+    const std::string expected = "1.25\t2.25\t3.25\t\r";
+    const std::string received = desktop.ReceivedAfter(0, expected.size(), 10000);
+    Stop(app);
+    Stop(trxsim);
+    const std::string said = ReadFile(dir.File("stderr"));
+    EXPECT_EQ(received, expected) << said;
+    EXPECT_NE(said.find(GetParam() == Kind::Gnome ? "typing through GNOME's remote-desktop interface"
+                                                  : "typing through KDE's fake input"),
+              std::string::npos)
+        << said;
 }
-}
-namespace {
-TEST(KdeKeyboard, NotAuth) {
-    HeadlessDesktop desktop(HeadlessDesktop::Kind::Kde, "us", false);
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopSessionTest, testing::Values(Kind::Gnome, Kind::Kde),
+                         [](const auto& info) { return info.param == Kind::Gnome ? "gnome" : "kde"; });
+
+// kwin offers its fake input only to a program that an installed desktop entry names: elsewhere
+// the operator learns that nothing can be typed, and what to install and start from.
+TEST(KdeWithoutDesktopEntry, SaysWhatToInstallAndStartFrom) {
+    HeadlessDesktop desktop(Kind::Kde, "us", {"/usr/bin/true"});
     ASSERT_TRUE(desktop.Ok()) << desktop.WhyNot();
     std::string whyNot;
     bool isKde = false;
-    auto keyboard = OpenKdeKeyboard(desktop.Socket().c_str(), &whyNot, &isKde);
-    EXPECT_FALSE(keyboard);
+    EXPECT_FALSE(OpenKdeKeyboard(desktop.Socket().c_str(), &whyNot, &isKde));
     EXPECT_TRUE(isKde);
-    std::printf("%s\n", whyNot.c_str());
+
+    ScopedEnv wayland("WAYLAND_DISPLAY", desktop.Socket().c_str());
+    ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", desktop.BusAddress().c_str());
+    ScopedEnv noX("DISPLAY", nullptr);
+    testing::internal::CaptureStderr();
+    std::unique_ptr<KeyboardBackend> system = CreateSystemKeyboard();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(GetKeyboardReach(), KeyboardReach::Nowhere);
+    EXPECT_EQ(KeyboardLimitation().rfind(whyNot, 0), 0u) << KeyboardLimitation();
+    EXPECT_NE(whyNot.find("install the Tarvolin package"), std::string::npos) << whyNot;
+    EXPECT_NE(whyNot.find(HeadlessDesktop::SelfPath()), std::string::npos) << whyNot;
+    EXPECT_NE(said.find("no keystrokes can be typed"), std::string::npos) << said;
 }
-}
+
+} // namespace

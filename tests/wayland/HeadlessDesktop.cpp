@@ -30,14 +30,15 @@ std::string Slurp(const std::string& path) {
     return content.str();
 }
 
-std::string SelfPath() {
+} // namespace
+
+std::string HeadlessDesktop::SelfPath() {
     std::error_code error;
     return std::filesystem::read_symlink("/proc/self/exe", error).string();
 }
 
-} // namespace
-
-HeadlessDesktop::HeadlessDesktop(Kind kind, const std::string& layout, bool authorise) {
+HeadlessDesktop::HeadlessDesktop(Kind kind, const std::string& layout,
+                                 std::vector<std::string> authorised, bool withReceiver) {
     char pattern[] = "/tmp/tarvolin-desktop-XXXXXX";
     if (!mkdtemp(pattern)) {
         whyNot = std::string("no temporary folder: ") + std::strerror(errno);
@@ -53,22 +54,22 @@ HeadlessDesktop::HeadlessDesktop(Kind kind, const std::string& layout, bool auth
     socket = runtime + "/wayland-" + name;
     busAddress = "unix:path=" + bus;
 
-    // The layout, where each desktop reads it.
-    std::ofstream(config + "/glib-2.0/settings/keyfile")
-        << "[org/gnome/desktop/input-sources]\nsources=[('xkb', '" << layout << "')]\n";
+    // The layout, where each desktop reads it: plain mutter (no shell to set input sources)
+    // from the system's locale service, kwin from its keyboard settings.
     std::ofstream(config + "/kxkbrc") << "[Layout]\nLayoutList=" << layout << "\nUse=true\n";
     // kwin lets a client use its fake input when an installed desktop entry with the
     // interface names the client's executable, as our package's entry does for the program.
-    std::ofstream(data + "/applications/tarvolin-test.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Tarvolin test\nExec="
-        << (authorise ? SelfPath() : "/usr/bin/true")
-        << "\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\nNoDisplay=true\n";
+    for (std::size_t i = 0; i < authorised.size(); ++i)
+        std::ofstream(data + "/applications/tarvolin-test-" + std::to_string(i) + ".desktop")
+            << "[Desktop Entry]\nType=Application\nName=Tarvolin test\nExec=" << authorised[i]
+            << "\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\nNoDisplay=true\n";
 
-    const std::vector<std::string> environment = {
+    environment = {
         "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + folder, "XDG_RUNTIME_DIR=" + runtime,
         "XDG_CONFIG_HOME=" + config, "XDG_DATA_HOME=" + data,
         "XDG_DATA_DIRS=" + data + ":/usr/local/share:/usr/share", "XDG_CACHE_HOME=" + folder + "/cache",
-        "DBUS_SESSION_BUS_ADDRESS=" + busAddress, "GSETTINGS_BACKEND=keyfile",
+        "DBUS_SESSION_BUS_ADDRESS=" + busAddress, "GSETTINGS_BACKEND=memory",
+
         "LANG=C.UTF-8", "QT_QPA_PLATFORM=offscreen"};
     pids.push_back(Spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile",
                           "--address=" + busAddress},
@@ -76,6 +77,19 @@ HeadlessDesktop::HeadlessDesktop(Kind kind, const std::string& layout, bool auth
     if (!WaitFor(bus, pids.back(), "dbus-daemon"))
         return;
     if (kind == Kind::Gnome) {
+        // A second bus stands for the system bus, with the locale service on it.
+        const std::string systemBus = "unix:path=" + folder + "/system-bus";
+        pids.push_back(Spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                              "--address=" + systemBus},
+                             environment, folder + "/system-dbus.log"));
+        if (!WaitFor(folder + "/system-bus", pids.back(), "the second dbus-daemon"))
+            return;
+        pids.push_back(Spawn({TARVOLIN_BINARY_DIR "/tests/wayland/fake_locale1", systemBus, layout,
+                              folder + "/locale1"},
+                             environment, folder + "/locale1.log"));
+        if (!WaitFor(folder + "/locale1", pids.back(), "the locale service"))
+            return;
+        environment.push_back("DBUS_SYSTEM_BUS_ADDRESS=" + systemBus);
         pids.push_back(Spawn({"mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
                               "1280x1024", "--wayland-display=" + socket},
                              environment, folder + "/compositor.log"));
@@ -96,17 +110,22 @@ HeadlessDesktop::HeadlessDesktop(Kind kind, const std::string& layout, bool auth
     }
     if (!WaitFor(socket, pids.back(), name))
         return;
+    ok = !withReceiver || StartReceiver();
+}
+
+bool HeadlessDesktop::StartReceiver() {
     std::vector<std::string> receiverEnvironment = environment;
     receiverEnvironment.push_back("WAYLAND_DISPLAY=" + socket);
     const std::string ready = folder + "/ready";
+    std::filesystem::remove(ready);
     pids.push_back(Spawn({TARVOLIN_BINARY_DIR "/tests/support/wayland-receiver/wayland_receiver",
                           folder + "/received", ready},
                          receiverEnvironment, folder + "/receiver.log"));
     if (!WaitFor(ready, pids.back(), "the receiver"))
-        return;
+        return false;
     // The window is mapped; the compositor gives it the focus right after.
     std::this_thread::sleep_for(300ms);
-    ok = true;
+    return true;
 }
 
 HeadlessDesktop::~HeadlessDesktop() {

@@ -9,9 +9,14 @@
 class HeadlessDesktop {
 public:
     enum class Kind { Gnome, Kde };
-    // layout: the XKB layout the desktop is configured with ("us", "de"). On KDE, a desktop entry
-    // names this test executable for kwin's fake input unless authorise is false.
-    HeadlessDesktop(Kind kind, const std::string& layout, bool authorise = true);
+    // layout: the XKB layout the desktop is configured with ("us", "de"). On KDE, desktop entries
+    // name the programs that may use kwin's fake input: this test executable unless told others.
+    // Without withReceiver, StartReceiver starts it later (the newest window takes the focus).
+    HeadlessDesktop(Kind kind, const std::string& layout,
+                    std::vector<std::string> authorised = {SelfPath()}, bool withReceiver = true);
+    bool StartReceiver();
+    // The real path of this executable.
+    static std::string SelfPath();
     ~HeadlessDesktop();
     HeadlessDesktop(const HeadlessDesktop&) = delete;
     HeadlessDesktop& operator=(const HeadlessDesktop&) = delete;
@@ -32,6 +37,7 @@ private:
     bool WaitFor(const std::string& path, int pid, const char* what);
 
     std::string folder, socket, busAddress, whyNot;
+    std::vector<std::string> environment;
     std::vector<int> pids;
     bool ok = false;
 };

@@ -134,9 +134,13 @@ const wl_keyboard_listener KeyboardListener = {OnKeymap, OnEnter, OnLeave, OnKey
 
 void OnCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
     auto& receiver = *static_cast<Receiver*>(data);
+    // GNOME's seat has a keyboard only while a remote-desktop session holds one.
     if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !receiver.keyboard) {
         receiver.keyboard = wl_seat_get_keyboard(seat);
         wl_keyboard_add_listener(receiver.keyboard, &KeyboardListener, &receiver);
+    } else if (!(capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && receiver.keyboard) {
+        wl_keyboard_release(receiver.keyboard);
+        receiver.keyboard = nullptr;
     }
 }
 

@@ -1,0 +1,43 @@
+// Types the content of a file (8-bit, windows-1252) through kwin's fake input with a chosen least
+// time between key events, to find the pace kwin takes without cutting off the receiving client.
+// Prints the steady clock's seconds when typing started and ended.
+//   tarvolin_kdepacebench TEXTFILE PACE_MICROSECONDS      (WAYLAND_DISPLAY names kwin)
+
+#include "app/KeyOutput.h"
+#include "platform/Keyboard.h"
+#include "platform/KeyboardDesktops.h"
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: tarvolin_kdepacebench TEXTFILE PACE_MICROSECONDS\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    QApplication app(argc, argv);
+    std::string whyNot;
+    auto keyboard = OpenKdeKeyboard(nullptr, &whyNot, nullptr, std::chrono::microseconds(std::atol(argv[2])));
+    if (!keyboard) {
+        std::fprintf(stderr, "tarvolin_kdepacebench: %s\n", whyNot.c_str());
+        return 1;
+    }
+    SetKeyboardBackend(keyboard.get());
+    auto now = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    const double start = now();
+    TypeText(text);
+    const double end = now();
+    SetKeyboardBackend(nullptr);
+    std::printf("start %.6f\nend %.6f\n", start, end);
+    std::fflush(stdout);
+    return 0;
+}
