@@ -189,7 +189,8 @@ bool MeasurementList::ExportTo(const std::string& file) {
                                   ListText(ExportInstrument), ListText(ExportNumber),
                                   ListText(ExportConditions), ListText(ExportState),
                                   ListText(ExportValue)};
-    const char decimal = Application::Get()->GetAppInternational().GetNumDecimalSep();
+    const Application* application = Application::Get();
+    const char decimal = application ? application->GetAppInternational().GetNumDecimalSep() : '.';
     const std::string csv =
         CodePageToUtf8(CsvText(ExportHeadingRow(headings, ValueCount(rows)), rows, decimal));
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
