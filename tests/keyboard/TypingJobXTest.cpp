@@ -2,7 +2,10 @@
 // key: the rest waits and arrives once the focus is back, character for character, once.
 #include "app/OutputSeparator.h"
 #include "app/TypingJob.h"
+#include "journal/Journal.h"
 #include "platform/Keyboard.h"
+#include "tests/keyboard/CountingKeyboard.h"
+#include "tests/keyboard/TypingDriverBlock.h"
 #include "tests/keyboard/ActivateWindow.h"
 #include "tests/keyboard/XTestEnvironment.h"
 #include "tests/support/TestSupport.h"
@@ -29,33 +32,7 @@ void RunEvents(int ms) {
     }
 }
 
-// The XTest keyboard, with a hook after each key released (modifiers not counted).
-class CountingKeyboard : public KeyboardBackend {
-public:
-    explicit CountingKeyboard(KeyboardBackend& real) : real(real) {}
-    void KeyEvent(unsigned char virtualKey, bool keyUp) override {
-        real.KeyEvent(virtualKey, keyUp);
-        const bool modifier = virtualKey == VK::Shift || virtualKey == VK::Control ||
-                              virtualKey == VK::Menu || virtualKey == VK::Capital;
-        if (keyUp && !modifier && afterKey)
-            afterKey(++keys);
-    }
-    short ScanChar(unsigned char character) override { return real.ScanChar(character); }
-    bool IsCapsLockOn() override { return real.IsCapsLockOn(); }
-    void BeginBurst() override { real.BeginBurst(); }
-    void EndBurst() override { real.EndBurst(); }
-    void PrepareText(const std::string& text) override { real.PrepareText(text); }
-    std::vector<unsigned long> FocusChain() const override { return real.FocusChain(); }
-    void RefreshFocusChain() override { real.RefreshFocusChain(); }
-
-    std::function<void(int)> afterKey;
-    int keys = 0;
-
-private:
-    KeyboardBackend& real;
-};
-
-class FocusMovesMidBlock : public testing::TestWithParam<int> {
+class TypingIntoReceiver : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (TestServer() && TestServer()->Ok())
@@ -103,6 +80,8 @@ protected:
     QString receiverWindow;
     QString display;
 };
+
+class FocusMovesMidBlock : public TypingIntoReceiver, public testing::WithParamInterface<int> {};
 
 TEST_P(FocusMovesMidBlock, TheRestWaitsAndTheWholeBlockArrivesOnce) {
     const int k = GetParam();
@@ -159,5 +138,50 @@ TEST_P(FocusMovesMidBlock, TheRestWaitsAndTheWholeBlockArrivesOnce) {
 // After the first key, inside a text, on a separator (the first Tab is key 6), on "A" (key 13,
 // typed with Shift), and before the block separator (key 20, the last of the first block).
 INSTANTIATE_TEST_SUITE_P(AfterKey, FocusMovesMidBlock, testing::Values(1, 3, 6, 13, 19));
+
+} // namespace
+
+namespace {
+
+// Killed after the 8th key (inside "-1.20", the third step): the journal says stopped at step 2,
+// and "Type again" types the block whole.
+TEST_F(TypingIntoReceiver, KilledMidBlockTheJournalShowsTheStepReachedAndTypeAgainTypesItWhole) {
+    Watchdog watchdog(120);
+    const std::string file = dir.File("journal.sqlite");
+    QProcess driver;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", display);
+    driver.setProcessEnvironment(environment);
+    driver.start(TYPING_DRIVER, {QString::fromStdString(file), "8"});
+    ASSERT_TRUE(driver.waitForStarted());
+    QByteArray output;
+    QElapsedTimer timer;
+    timer.start();
+    while (!output.contains("key 8") && timer.elapsed() < EventBoundMs) {
+        driver.waitForReadyRead(100);
+        output += driver.readAllStandardOutput();
+    }
+    ASSERT_TRUE(output.contains("key 8")) << output.toStdString();
+    driver.kill(); // SIGKILL
+    driver.waitForFinished();
+    const std::string prefix = std::string(DriverBlockText).substr(0, 8);
+    ASSERT_EQ(Received(8), prefix);
+
+    Journal journal;
+    ASSERT_TRUE(journal.Open(file));
+    std::vector<MeasurementRecord> page = journal.Page(0, 10);
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0].state, TypingState::Stopped);
+    EXPECT_EQ(page[0].stepsTyped, 2);
+    EXPECT_EQ(page[0].steps, DriverBlock());
+
+    DriverSeparators separators;
+    TypingQueue queue(separators.Get());
+    queue.SetProgressHandler(JournalProgress(journal));
+    queue.Add({page[0].id, page[0].steps, true, true});
+    EXPECT_EQ(Received(prefix.size() + std::string(DriverBlockText).size()), prefix + DriverBlockText);
+    EXPECT_EQ(journal.Get(page[0].id)->state, TypingState::Typed);
+    EXPECT_EQ(journal.Get(page[0].id)->typedAgain, 1);
+}
 
 } // namespace
