@@ -18,6 +18,7 @@
 #include <vector>
 
 class DeviceAccess;
+class MeasurementDesk;
 class KVBitmapButton;
 class KVBitmapButtonBar;
 
@@ -119,4 +120,5 @@ private:
     };
     std::optional<WaitingBlock> waitingBlock;
     std::uint8_t failedPolls = 0; // polls in a row that failed
+    std::unique_ptr<MeasurementDesk> desk; // journal, typing queue, measurement list
 };
