@@ -28,7 +28,7 @@ constexpr unsigned short GeneralSettingsItem = 1;
 constexpr unsigned short OutputSetupItem = 2;
 constexpr unsigned short PortSetupItem = 3;
 
-constexpr int OutputWidth = 420;
+constexpr int OutputWidth = 640;
 constexpr int OutputHeight = 330;
 // The measurement list starts under the button bar.
 constexpr int ListTop = 110;

@@ -50,6 +50,10 @@ TableView::TableView(Window* parent, const std::vector<std::string>& headings)
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
     view->verticalHeader()->hide();
+    // One line per row, as high as the font needs.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setStretchLastSection(true);
     view->setWordWrap(false);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -124,6 +128,12 @@ void TableView::AddCommand(const std::string& text, const std::string& keys,
     }
     QObject::connect(action, &QAction::triggered, view, [handler = std::move(handler)] { handler(); });
     view->addAction(action);
+}
+
+void TableView::SetStretchColumn(int column) {
+    QHeaderView* header = View(this)->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(column, QHeaderView::Stretch);
 }
 
 void TableView::SetNearEndHdl(std::function<void()> handler) {

@@ -80,6 +80,7 @@ MeasurementList::MeasurementList(Window* parent, Journal& journal)
     view->AddCommand(ListText(CopyCommand), "Ctrl+C", [this] { Copy(); });
     view->AddCommand(ListText(ExportCommand), "Ctrl+E", [this] { Export(); });
     view->AddCommand(ListText(ClearCommand), "Ctrl+L", [this] { ClearList(); });
+    view->SetStretchColumn(ValuesColumn);
     view->SetNearEndHdl([this] { LoadOlder(); });
     Reload();
 }
