@@ -5,6 +5,7 @@
 #include "platform/Window.h"
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 
 MeasurementDesk::MeasurementDesk(Window* parent, Separators separators, StatusBar& statusBar,
@@ -24,25 +25,12 @@ MeasurementDesk::MeasurementDesk(Window* parent, Separators separators, StatusBa
     });
 }
 
-namespace {
-
-// A settings file in the user's configuration folder is that of an installed program.
-bool InUserConfigFolder(const std::string& settingsFile) {
-    const SettingsEnvironment env = SettingsEnvironment::FromProcess();
-    std::string base = !env.xdgConfigHome.empty() && env.xdgConfigHome[0] == '/'
-                           ? env.xdgConfigHome
-                           : (env.home.empty() ? std::string() : env.home + "/.config");
-    if (base.empty())
-        return false;
-    base += "/";
-    return settingsFile.compare(0, base.size(), base) == 0;
-}
-
-} // namespace
-
 void MeasurementDesk::OpenJournal(const std::string& commandLineFile,
-                                  const std::string& settingsFile) {
-    const bool portable = !InUserConfigFolder(settingsFile);
+                                  const std::string& settingsFile, const std::string& programFile) {
+    // The settings file a portable program keeps beside itself (Tarvolin.ini for Tarvolin).
+    std::filesystem::path besideProgram(programFile);
+    besideProgram.replace_extension(".ini");
+    const bool portable = !programFile.empty() && IsPortableTree(besideProgram.string());
     journal.Open(JournalPath(commandLineFile, settingsFile, portable, [](const char* name) {
         return static_cast<const char*>(std::getenv(name));
     }));

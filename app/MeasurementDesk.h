@@ -18,10 +18,11 @@ public:
     MeasurementDesk(Window* parent, Separators separators, StatusBar& statusBar,
                     unsigned short statusField);
 
-    // Opens the journal and says once what went wrong: commandLineFile when given; else beside
-    // the settings file, unless that is the user's own in the configuration folder (an
-    // installed program), whose journal goes to the user's data folder.
-    void OpenJournal(const std::string& commandLineFile, const std::string& settingsFile);
+    // Opens the journal and says once what went wrong: commandLineFile when given; for a
+    // portable tree (the settings file beside the program may be written) beside the settings
+    // file; else in the user's data folder.
+    void OpenJournal(const std::string& commandLineFile, const std::string& settingsFile,
+                     const std::string& programFile);
     // Journals the block (with what is known of it) and types it as far as the focus allows.
     void Type(MeasurementRecord record, bool measurement);
     // The list fills the rectangle; the status field (laid out anew) gets its text again.

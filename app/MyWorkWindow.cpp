@@ -79,7 +79,7 @@ MyWorkWindow::MyWorkWindow()
     Show();
     const Config* settings = GetProgramSettingsConfig();
     const std::string settingsFile = settings ? settings->GetPathName() : std::string();
-    desk->OpenJournal({}, settingsFile);
+    desk->OpenJournal({}, settingsFile, KORVATApp::GetProgramFile());
 
     connected = false;
     {

@@ -43,6 +43,10 @@ void Seed(const fs::path& from, const fs::path& to) {
 
 } // namespace
 
+bool IsPortableTree(const std::string& besideProgram) {
+    return BesideIsWritable(fs::path(besideProgram));
+}
+
 SettingsEnvironment SettingsEnvironment::FromProcess() {
     return {Getenv("XDG_CONFIG_HOME"), Getenv("HOME")};
 }

@@ -19,3 +19,6 @@ struct SettingsEnvironment {
 // Without a configuration folder (no HOME), besideProgram.
 std::string ChooseSettingsFile(const std::string& besideProgram, const SettingsEnvironment& env,
                                const std::string& folderName);
+// True when the settings file beside the program may be written: the program runs as a portable
+// tree (the staged one, a copy in the user's folder) rather than as an installed program.
+bool IsPortableTree(const std::string& besideProgram);
