@@ -51,7 +51,8 @@ std::string ListText(unsigned long index) {
 // Replaces %1, %2, %3 in turn.
 std::string Fill(std::string text, const std::vector<std::string>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string mark = "%" + std::to_string(i + 1);
+        std::string mark = "%";
+        mark += std::to_string(i + 1);
         const std::size_t at = text.find(mark);
         if (at != std::string::npos)
             text.replace(at, mark.size(), values[i]);
@@ -112,8 +113,11 @@ std::string MeasurementList::StateText(const MeasurementRecord& record) {
 
 std::vector<std::string> MeasurementList::Cells(const MeasurementRecord& record) const {
     std::string values;
-    for (const std::string& value : TypedValues(record))
-        values += (values.empty() ? "" : "  ") + value;
+    for (const std::string& value : TypedValues(record)) {
+        if (!values.empty())
+            values += "  ";
+        values += value;
+    }
     return {record.receivedLocal, record.instrument.name, values, StateText(record)};
 }
 

@@ -14,7 +14,8 @@ namespace {
 MeasurementRecord Sample(long number) {
     MeasurementRecord record;
     record.receivedUtcMs = 1'797'699'784'000LL + number * 4000;
-    record.receivedLocal = "2026-12-19 18:03:" + std::to_string(10 + number % 50);
+    record.receivedLocal = "2026-12-19 18:03:";
+    record.receivedLocal += std::to_string(10 + number % 50);
     record.instrument.name = "Lumetta 2";
     record.conditions = "D65 10\xB0";
     record.measurementNumber = number;

@@ -13,7 +13,9 @@ protected:
     static void SetUpTestSuite() { Text::LoadText(std::string(TARVOLIN_SOURCE_DIR) + "/lng/TRVL", 1); }
 
     TypingBlock Block(long long id) {
-        return {id, {TextStep("a" + std::to_string(id)), BlockStep()}, true, false};
+        std::string text = "a";
+        text += std::to_string(id);
+        return {id, {TextStep(text), BlockStep()}, true, false};
     }
 
     OutputSeparator item{"ItemSeparator", false}, function{"FunctionSeparator", false},
