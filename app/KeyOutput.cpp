@@ -47,11 +47,13 @@ void SendKeyEvent(unsigned char virtualKey, bool keyUp) {
     GetKeyboard().KeyEvent(virtualKey, keyUp);
 }
 
-void TypeKey(unsigned short keyCode) {
+bool TypeKey(unsigned short keyCode) {
     KeyOutputBurst burst;
-    if (IsOwnWindowActive())
-        return;
     KeyboardBackend& keyboard = GetKeyboard();
+    // The focus may have moved since the burst began, even between two keys of one text.
+    keyboard.RefreshFocusChain();
+    if (IsOwnWindowActive())
+        return false;
     if (keyboard.IsCapsLockOn()) {
         SendAndSettle(VK::Capital, false);
         SendAndSettle(VK::Capital, true);
@@ -75,20 +77,28 @@ void TypeKey(unsigned short keyCode) {
         SendAndSettle(VK::Control, true);
     if (shift)
         SendAndSettle(VK::Shift, true);
+    return true;
 }
 
-void TypeChar(char character) {
+bool TypeChar(char character) {
     KeyOutputBurst burst;
     // Sign-extended: a character the layout cannot type (-1) becomes the key code 0xFFFF.
-    TypeKey(
+    return TypeKey(
         static_cast<unsigned short>(GetKeyboard().ScanChar(static_cast<unsigned char>(character))));
 }
 
-void TypeText(const std::string& text) {
-    if (text.empty())
-        return;
+std::size_t TypeText(const std::string& text, std::size_t from) {
+    if (from >= text.size())
+        return 0;
     KeyOutputBurst burst;
-    GetKeyboard().PrepareText(text);
-    for (char character : text)
-        TypeChar(character);
+    GetKeyboard().PrepareText(text.substr(from));
+    std::size_t typed = 0;
+    for (std::size_t i = from; i < text.size() && TypeChar(text[i]); ++i)
+        ++typed;
+    return typed;
+}
+
+bool TypeStroke(const KeyStroke& stroke) {
+    return stroke.kind == KeyStroke::Character ? TypeChar(static_cast<char>(stroke.code))
+                                               : TypeKey(stroke.code);
 }

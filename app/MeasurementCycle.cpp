@@ -5,6 +5,7 @@
 #include "app/MyWorkWindow.h"
 
 #include "app/KeyOutput.h"
+#include "app/MeasurementDesk.h"
 #include "app/OutputSeparator.h"
 #include "app/PrintoutTokens.h"
 #include "app/SettingsKeys.h"
@@ -212,10 +213,10 @@ void MyWorkWindow::TypeWaitingBlock() {
     }
     const WaitingBlock block = std::move(*waitingBlock);
     waitingBlock.reset();
-    if (block.measurement)
-        SetSeparatorKeyCount(0);
-    TypeSteps(block.steps, {itemSeparator, functionSeparator, blockSeparator});
-    Sound::Beep();
+    MeasurementRecord record;
+    record.steps = block.steps;
+    record.instrument.name = GetText().substr(std::min(GetText().size(), BaseTitle().size() + 3));
+    desk->Type(std::move(record), block.measurement); // journaled, typed whole, beeps
     if (block.measurement)
         measurementTimer.ChangeTimeout(NextMeasurementIntervalMs);
 }

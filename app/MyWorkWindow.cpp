@@ -2,6 +2,7 @@
 #include "app/UsbPluginNotice.h"
 
 #include "app/KORVATApp.h"
+#include "app/MeasurementDesk.h"
 #include "app/SettingsKeys.h"
 #include "app/WorkWindowTexts.h"
 #include "instrument/DeviceAccess.h"
@@ -11,12 +12,14 @@
 #include "platform/DeviceLock.h"
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramSettings.h"
 #include "text/Text.h"
 #include "ui/KVBitmapButtonBar.h"
 #include "ui/KVBitmapButtonImages.h"
 #include "ui/Setup.h"
 #include "ui/SetupCOM.h"
 #include "ui/TarvolinGeneralSettings.h"
+
 
 namespace {
 
@@ -26,8 +29,10 @@ constexpr unsigned short GeneralSettingsItem = 1;
 constexpr unsigned short OutputSetupItem = 2;
 constexpr unsigned short PortSetupItem = 3;
 
-constexpr int OutputWidth = 420;
-constexpr int OutputHeight = 130;
+constexpr int OutputWidth = 640;
+constexpr int OutputHeight = 330;
+// The measurement list starts under the button bar.
+constexpr int ListTop = 110;
 constexpr int StatusBarHeight = 20;
 // Fields 1 and 2 together, and the gap the last field leaves at the right.
 constexpr int FixedFieldsWidth = 280;
@@ -68,8 +73,14 @@ MyWorkWindow::MyWorkWindow()
     CreateButtons();
     EnableButton(ConnectButton, false);
     EnableButton(CalibrateButton, false);
+    desk = std::make_unique<MeasurementDesk>(
+        this, Separators{itemSeparator, functionSeparator, blockSeparator}, *statusBar, RestField);
+    Resize();
     // Shown before the first connect, so that the window paints while ports are searched.
     Show();
+    const Config* settings = GetProgramSettingsConfig();
+    const std::string settingsFile = settings ? settings->GetPathName() : std::string();
+    desk->OpenJournal({}, settingsFile, KORVATApp::GetProgramFile());
 
     connected = false;
     {
@@ -164,6 +175,11 @@ void MyWorkWindow::LayoutStatusBar() {
 
 void MyWorkWindow::Resize() {
     LayoutStatusBar();
+    if (desk) {
+        int width = 0, height = 0;
+        GetOutputSizePixel(width, height);
+        desk->Layout(0, ListTop, width, height - StatusBarHeight - ListTop);
+    }
 }
 
 bool MyWorkWindow::ConnectByClass(int port, bool portSettingEmpty, int deviceClass) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 class DeviceAccess;
+class MeasurementDesk;
 class KVBitmapButton;
 class KVBitmapButtonBar;
 
@@ -120,4 +121,5 @@ private:
     };
     std::optional<WaitingBlock> waitingBlock;
     std::uint8_t failedPolls = 0; // polls in a row that failed
+    std::unique_ptr<MeasurementDesk> desk; // journal, typing queue, measurement list
 };

@@ -56,23 +56,30 @@ std::string OutputSeparator::GetCodeText() const {
     return TextSegment("Separator")[static_cast<unsigned long>(code)];
 }
 
-void OutputSeparator::Emit() {
-    KeyOutputBurst burst;
+std::vector<KeyStroke> OutputSeparator::TakeKeys() {
+    std::vector<KeyStroke> keys;
     if (code >= Enter && code <= Down) {
         const ForwardKeys& forward = forwardKeys[code];
         if (forward.character != 0)
-            TypeChar(forward.character);
+            keys.push_back({KeyStroke::Character, static_cast<unsigned char>(forward.character)});
         for (unsigned char key : forward.keys)
             if (key != 0)
-                TypeKey(key);
+                keys.push_back({KeyStroke::Key, key});
         ++separatorKeyCount;
     } else if (code >= BackLeftThenDown && code <= BackUp) {
         const MoveBackKeys& back = moveBackKeys[code - BackLeftThenDown];
         for (int i = 0; i < separatorKeyCount; ++i)
-            TypeKey(back.arrow);
+            keys.push_back({KeyStroke::Key, back.arrow});
         separatorKeyCount = 0;
         if (back.final != 0)
-            TypeKey(back.final);
+            keys.push_back({KeyStroke::Key, back.final});
     }
     // Nothing, and any other code: no key, the count unchanged.
+    return keys;
+}
+
+void OutputSeparator::Emit() {
+    KeyOutputBurst burst;
+    for (const KeyStroke& key : TakeKeys())
+        TypeStroke(key);
 }

@@ -2,7 +2,10 @@
 // The configurable separator keys typed between values, after each function and after a whole
 // measurement, and the count of separator keys that the move-back separators return over.
 
+#include "app/KeyOutput.h"
+
 #include <string>
+#include <vector>
 
 // Separator keys typed since the count was last reset (application-wide, 0 at start).
 int GetSeparatorKeyCount();
@@ -42,6 +45,9 @@ public:
     bool IsPersistent() const { return persistent; }
     // The display name of the current code.
     std::string GetCodeText() const;
+    // The keys of the code, with the separator key count changed as typing them changes it:
+    // taken once per separator typed, so that typing can stop between them and go on later.
+    std::vector<KeyStroke> TakeKeys();
     // Types the keys of the code.
     void Emit();
 

@@ -54,6 +54,8 @@ public:
     virtual void PrepareText(const std::string& text) {}
     // The native windows that held the keyboard focus when the burst began, innermost first.
     virtual std::vector<unsigned long> FocusChain() const { return {}; }
+    // Reads the focus chain again now, for a check before each key of a burst.
+    virtual void RefreshFocusChain() {}
 };
 
 // The back-end in use: one installed by SetKeyboardBackend, else the system's (our own virtual

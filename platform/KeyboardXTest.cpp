@@ -108,6 +108,7 @@ public:
     void EndBurst() override;
     void PrepareText(const std::string& text) override;
     std::vector<unsigned long> FocusChain() const override { return focusChain; }
+    void RefreshFocusChain() override { ReadFocusChain(); }
 
 private:
     void Load();

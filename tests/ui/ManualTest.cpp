@@ -2,7 +2,9 @@
 #include "platform/HelpWindow.h"
 #include "platform/Misc.h"
 #include "platform/Responder.h"
-#include "platform/Window.h"
+#include "platform/Dialogs.h"
+#include "platform/TextControls.h"
+#include "platform/WindowBase.h"
 #include "text/Text.h"
 #include "ui/Manual.h"
 
