@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,16 +26,27 @@ bool IsWindowHeader(const std::string& include) {
            include.rfind("app/", 0) == 0 || include.rfind("<Q", 0) == 0;
 }
 
-// What a file includes: quoted names as written, angle names with their brackets.
+// What a file includes: quoted names as written, angle names with their brackets. (No
+// <regex>: it would cost this one file more compile time than the rest of the folder.)
 std::vector<std::string> IncludesOf(const fs::path& file) {
-    static const std::regex line(R"re(^\s*#\s*include\s*("([^"]+)"|<([^>]+)>))re");
     std::vector<std::string> includes;
     std::ifstream in(file);
-    std::string text;
-    std::smatch match;
-    while (std::getline(in, text))
-        if (std::regex_search(text, match, line))
-            includes.push_back(match[2].matched ? match[2].str() : "<" + match[3].str() + ">");
+    for (std::string line; std::getline(in, line);) {
+        std::size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line[at] != '#')
+            continue;
+        at = line.find_first_not_of(" \t", at + 1);
+        if (at == std::string::npos || line.compare(at, 7, "include") != 0)
+            continue;
+        at = line.find_first_not_of(" \t", at + 7);
+        if (at == std::string::npos || (line[at] != '"' && line[at] != '<'))
+            continue;
+        const std::size_t end = line.find(line[at] == '"' ? '"' : '>', at + 1);
+        if (end == std::string::npos)
+            continue;
+        includes.push_back(line[at] == '"' ? line.substr(at + 1, end - at - 1)
+                                           : line.substr(at, end - at + 1));
+    }
     return includes;
 }
 
