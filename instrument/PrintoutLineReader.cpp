@@ -14,7 +14,8 @@ bool IsSeparator(char c) {
 
 } // namespace
 
-PrintoutLineReader::PrintoutLineReader(std::size_t maxLine) : maxLine(std::max<std::size_t>(maxLine, 1)) {}
+PrintoutLineReader::PrintoutLineReader(std::size_t maxLine)
+    : maxLine(std::max<std::size_t>(maxLine, 1)) {}
 
 void PrintoutLineReader::Add(const std::string& bytes, bool lineEnded, Clock::time_point now) {
     if (!bytes.empty())

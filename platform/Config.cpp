@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,7 +35,12 @@ struct CachedFile {
     bool loaded = false;
     std::vector<std::string> lines; // without line ends
     std::string lineEnd = "\n";
+    // The indexes of the group header lines, in order: a large file is searched by its groups,
+    // not line by line.
+    std::vector<std::size_t> headers;
 };
+
+bool HeaderName(const std::string& line, std::string& name);
 
 std::mutex cacheMutex;
 std::map<std::string, CachedFile> cache;
@@ -68,29 +72,37 @@ CachedFile ReadFresh(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return file;
-    std::ostringstream content;
-    content << in.rdbuf();
-    const std::string text = content.str();
+    std::string text;
+    if (file.signature.size > 0)
+        text.reserve(static_cast<std::size_t>(file.signature.size));
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (text.find("\r\n") != std::string::npos)
         file.lineEnd = "\r\n";
-    std::string line;
-    for (char c : text) {
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            file.lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
+    for (std::size_t begin = 0; begin < text.size();) {
+        std::size_t end = text.find('\n', begin);
+        const bool ended = end != std::string::npos;
+        if (!ended)
+            end = text.size();
+        std::size_t length = end - begin;
+        if (ended && length > 0 && text[end - 1] == '\r')
+            --length;
+        file.lines.emplace_back(text, begin, length);
+        std::string name;
+        if (HeaderName(file.lines.back(), name))
+            file.headers.push_back(file.lines.size() - 1);
+        begin = ended ? end + 1 : end;
     }
-    if (!line.empty())
-        file.lines.push_back(line);
     return file;
 }
 
-CachedFile& Load(const std::string& path) {
-    CachedFile& file = cache[CacheKey(path)];
+// The content of a file that a burst is writing, or null.
+const CachedFile* PendingContent(const std::string& cacheKey);
+
+const CachedFile& Load(const std::string& path) {
+    const std::string key = CacheKey(path);
+    if (const CachedFile* pendingFile = PendingContent(key))
+        return *pendingFile; // what the burst wrote, not yet on disk
+    CachedFile& file = cache[key];
     if (!file.loaded || !(file.signature == SignatureOf(path)))
         file = ReadFresh(path);
     return file;
@@ -148,29 +160,28 @@ struct Position {
 
 Position Find(const CachedFile& file, const std::string& group, const std::string& key) {
     Position pos;
-    bool inGroup = false;
-    for (size_t i = 0; i < file.lines.size(); ++i) {
-        std::string name, k, v;
-        if (HeaderName(file.lines[i], name)) {
-            if (inGroup)
-                break; // first matching group only
-            inGroup = EqualNoCase(name, group);
-            if (inGroup) {
-                pos.groupFound = true;
-                pos.groupEnd = pos.lastContent = i + 1;
+    for (std::size_t h = 0; h < file.headers.size(); ++h) {
+        std::string name;
+        const std::size_t header = file.headers[h];
+        if (!HeaderName(file.lines[header], name) || !EqualNoCase(name, group))
+            continue;
+        // The first matching group only.
+        pos.groupFound = true;
+        pos.groupEnd = pos.lastContent = header + 1;
+        const std::size_t end =
+            h + 1 < file.headers.size() ? file.headers[h + 1] : file.lines.size();
+        for (std::size_t i = header + 1; i < end; ++i) {
+            std::string k, v;
+            pos.groupEnd = i + 1;
+            if (!Trim(file.lines[i]).empty())
+                pos.lastContent = i + 1;
+            if (!pos.keyFound && KeyLine(file.lines[i], k, v) && EqualNoCase(k, key)) {
+                pos.keyFound = true;
+                pos.keyLine = i;
+                pos.value = v;
             }
-            continue;
         }
-        if (!inGroup)
-            continue;
-        pos.groupEnd = i + 1;
-        if (!Trim(file.lines[i]).empty())
-            pos.lastContent = i + 1;
-        if (!pos.keyFound && KeyLine(file.lines[i], k, v) && EqualNoCase(k, key)) {
-            pos.keyFound = true;
-            pos.keyLine = i;
-            pos.value = v;
-        }
+        break;
     }
     return pos;
 }
@@ -188,7 +199,9 @@ void IgnoreFileSizeSignal() {
     }
 }
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error) {
+    return std::strerror(error);
+}
 
 // The file a path names once every symbolic link on the way is followed, also when the last
 // link points at a file that does not exist yet. 0 or the error.
@@ -260,7 +273,8 @@ public:
                 }
                 ::usleep(1000);
             }
-            struct stat held {}, named {};
+            struct stat held {
+            }, named{};
             if (::fstat(handle, &held) == 0 && ::stat(target.c_str(), &named) == 0 &&
                 held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
                 fd = handle;
@@ -374,6 +388,11 @@ struct PendingFile {
 int burstDepth = 0;                                          // under cacheMutex
 std::map<std::string, std::unique_ptr<PendingFile>> pending; // by CacheKey, under cacheMutex
 
+const CachedFile* PendingContent(const std::string& cacheKey) {
+    auto it = pending.find(cacheKey);
+    return it != pending.end() && it->second->error == 0 ? &it->second->content : nullptr;
+}
+
 // Locks and reads the file for a write. 0 or the error.
 int Begin(PendingFile& file) {
     IgnoreFileSizeSignal();
@@ -385,9 +404,16 @@ int Begin(PendingFile& file) {
     if (error != 0)
         return error;
     RemoveLeftovers(file.target);
-    // Read again under the lock: another process may have written since the cache was filled,
-    // within the resolution of the file times.
-    file.content = ReadFresh(file.target.string());
+    // Every writer replaces the file, so a file changed since the cache was filled has another
+    // inode, size or time: only then is it read again under the lock.
+    auto cached = cache.find(CacheKey(file.path));
+    if (cached != cache.end() && cached->second.loaded &&
+        cached->second.signature == SignatureOf(file.path)) {
+        file.content = std::move(cached->second);
+        cache.erase(cached);
+    } else {
+        file.content = ReadFresh(file.target.string());
+    }
     return 0;
 }
 
@@ -402,9 +428,13 @@ void Apply(CachedFile& file, const std::string& group, const std::string& key,
     } else if (pos.groupFound) {
         file.lines.insert(file.lines.begin() + static_cast<long>(pos.lastContent),
                           key + "=" + value);
+        for (std::size_t& header : file.headers)
+            if (header >= pos.lastContent)
+                ++header;
     } else {
         if (!file.lines.empty() && !Trim(file.lines.back()).empty())
             file.lines.push_back("");
+        file.headers.push_back(file.lines.size());
         file.lines.push_back("[" + group + "]");
         file.lines.push_back(key + "=" + value);
     }
@@ -416,9 +446,13 @@ int Flush(PendingFile& file) {
     if (file.error != 0 || !file.dirty)
         return file.error;
     file.dirty = false;
-    std::string content;
+    std::size_t size = 0;
     for (const std::string& line : file.content.lines)
-        content += line + file.content.lineEnd;
+        size += line.size() + file.content.lineEnd.size();
+    std::string content;
+    content.reserve(size);
+    for (const std::string& line : file.content.lines)
+        content.append(line).append(file.content.lineEnd);
     file.error = ReplaceFile(file.target, content, file.lock.Mode());
     if (file.error != 0) {
         file.lock.RemoveIfCreated(file.target);
@@ -426,8 +460,15 @@ int Flush(PendingFile& file) {
         return file.error;
     }
     file.content.signature = SignatureOf(file.path);
-    cache[CacheKey(file.path)] = file.content;
     return 0;
+}
+
+// The end of a file's write: what was written becomes the cache, the lock goes.
+void Release(std::map<std::string, std::unique_ptr<PendingFile>>::iterator it) {
+    PendingFile& file = *it->second;
+    if (file.error == 0 && !file.dirty)
+        cache[it->first] = std::move(file.content);
+    pending.erase(it);
 }
 
 // Flushes every file of the burst; the reports of the failures, each file once, go out after
@@ -455,7 +496,8 @@ ConfigBurst::~ConfigBurst() {
         std::lock_guard lock(cacheMutex);
         failed = FlushAll();
         if (--burstDepth == 0)
-            pending.clear(); // releases the locks
+            while (!pending.empty())
+                Release(pending.begin());
     }
     for (const auto& [path, error] : failed)
         ReportFailure(path, Reason(error));
@@ -508,10 +550,7 @@ int Config::Write(const std::string& key, const std::string& value, bool& report
     PendingFile& file = *it->second;
     if (file.error == 0) {
         Apply(file.content, group, key, value);
-        file.dirty = true;
-        // Reads of the burst see the change: the file on disk is unchanged while it is locked.
-        cache[cacheKey] = file.content;
-        cache[cacheKey].signature = SignatureOf(path);
+        file.dirty = true; // reads of the burst see it through PendingContent
     }
     int error = file.error;
     if (burstDepth == 0) {
@@ -519,7 +558,7 @@ int Config::Write(const std::string& key, const std::string& value, bool& report
             error = Flush(file);
             report = error != 0;
         }
-        pending.erase(it);
+        Release(it);
     }
     return error;
 }
