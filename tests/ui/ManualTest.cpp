@@ -7,6 +7,8 @@
 #include "ui/Manual.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -80,6 +82,25 @@ TEST_F(ManualTest, AMissingManualIsSaidInABox) {
         << text;
     EXPECT_NE(text.find("No such file"), std::string::npos) << text;
     EXPECT_NE(text.find("Reinstall Tarvolin"), std::string::npos) << text;
+}
+
+// A modal dialog blocks every window but its own: the manual opened from inside one belongs to
+// it, so that it can be read and scrolled.
+TEST_F(ManualTest, FromInsideAModalDialogTheManualBelongsToIt) {
+    Language(1);
+    Help help(TARVOLIN_STAGE_DIR "/DOC/TRVL1.html");
+    app.ChangeHelp(&help);
+    QDialog dialog;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_TRUE(ShowManual());
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QTextBrowser*>(top) && top->isVisible())
+                owner = top->parentWidget();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(owner, &dialog);
 }
 
 // F1 in any window of the program reaches the help key's handler, once per press.
