@@ -1,17 +1,17 @@
+#include "ui/Manual.h"
 #include "platform/Application.h"
 #include "platform/HelpWindow.h"
 #include "platform/Misc.h"
 #include "platform/Responder.h"
 #include "platform/Window.h"
 #include "text/Text.h"
-#include "ui/Manual.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <string>
 #include <tuple>
@@ -36,9 +36,8 @@ protected:
 
 // The staged manual of each language opens in the help window and covers every topic.
 TEST_F(ManualTest, EachLanguageOpensItsManualWithEveryTopic) {
-    for (auto [country, title, journal] :
-         {std::tuple{1, "Tarvolin manual", "Type again"},
-          std::tuple{49, "Tarvolin-Handbuch", "Erneut tippen"}}) {
+    for (auto [country, title, journal] : {std::tuple{1, "Tarvolin manual", "Type again"},
+                                           std::tuple{49, "Tarvolin-Handbuch", "Erneut tippen"}}) {
         SCOPED_TRACE(country);
         Language(country);
         const std::string file =

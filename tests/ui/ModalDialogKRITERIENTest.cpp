@@ -61,7 +61,8 @@ TEST(ModalDialogKRITERIEN, TextsFitTheirControls) {
     TempDir dir;
     const QFont previousFont = QApplication::font();
     Application app;
-    app.ChangeAppFont(FontSettings(dir.File("fresh.ini"), FontSettings::Script::Other).GetAppFont());
+    app.ChangeAppFont(
+        FontSettings(dir.File("fresh.ini"), FontSettings::Script::Other).GetAppFont());
     ModalDialogKRITERIEN dialog(nullptr);
     dialog.Show();
     QApplication::processEvents();

@@ -140,8 +140,9 @@ std::string Instrument::Reply(const std::string& command, bool& hasErrorWord) {
     case 0x06: {
         f.Byte(0x11).Byte(arg(1)).Byte(arg(2));
         float demoValues[3];
-        const bool fromSample = settings.demo && demo::ColourValues(
-            demo::SampleOf(arg(1)).reflectance, arg(2), demoValues);
+        const bool fromSample =
+            settings.demo &&
+            demo::ColourValues(demo::SampleOf(arg(1)).reflectance, arg(2), demoValues);
         for (int i = 0; i < 3; ++i)
             f.Float(fromSample ? demoValues[i] : SimValues::Colour(arg(1), arg(2), i));
         return done(f.Byte(0));
@@ -159,9 +160,8 @@ std::string Instrument::Reply(const std::string& command, bool& hasErrorWord) {
         f.Byte(0x10).Byte(arg(1)).Byte(arg(2));
         float demoValues[demo::SpectrumPoints];
         const bool fromSample =
-            settings.demo &&
-            (demo::SpectrumValues(demo::SampleOf(arg(1)), arg(2), demoValues) ||
-             demo::SpectrumValues(demo::SampleOf(arg(1)), 0, demoValues));
+            settings.demo && (demo::SpectrumValues(demo::SampleOf(arg(1)), arg(2), demoValues) ||
+                              demo::SpectrumValues(demo::SampleOf(arg(1)), 0, demoValues));
         for (int i = 0; i < 36; ++i)
             f.Float(fromSample ? demoValues[i] : SimValues::Spectrum(arg(1), i));
         return done(f.Byte(0));
@@ -179,8 +179,8 @@ std::string Instrument::Reply(const std::string& command, bool& hasErrorWord) {
         float demoValue = 0;
         const bool fromSample =
             settings.demo && demo::IndexValue(demo::SampleOf(arg(1)), arg(2), demoValue);
-        f.Byte(0x51).Byte(arg(1)).Byte(arg(2)).Float(
-            fromSample ? demoValue : SimValues::Index(arg(1), arg(2)));
+        f.Byte(0x51).Byte(arg(1)).Byte(arg(2)).Float(fromSample ? demoValue
+                                                                : SimValues::Index(arg(1), arg(2)));
         return done(f.Byte(0));
     }
     case 0x58:
