@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "instrument/TRXLib.h"
@@ -103,6 +104,7 @@ TEST_F(TrxsimTest, DemoMeasurementsAreRealSamplesWithConsistentValues) {
     TRXLib lib;
     ASSERT_TRUE(lib.CheckPort(0));
     std::vector<float> lightness;
+    std::set<float> differences;
     for (int n = 1; n <= 9; ++n) {
         SCOPED_TRACE(n);
         std::uint8_t status = 0, number = 0, flag = 0, index = 0;
@@ -113,7 +115,13 @@ TEST_F(TrxsimTest, DemoMeasurementsAreRealSamplesWithConsistentValues) {
         ASSERT_TRUE(lib.RequestColour(number, 2, lch, flag));
         ASSERT_TRUE(lib.RequestColour(number, 0, xyy, flag));
         ASSERT_TRUE(lib.RequestColour(number, 4, xyz, flag));
-        ASSERT_TRUE(lib.RequestColourDifference(number, 1, difference, flag));
+        // As the program asks: against the reference, which is the measurement just reported.
+        float ownDifference[4];
+        ASSERT_TRUE(lib.RequestColourDifference(64, 1, difference, flag));
+        ASSERT_TRUE(lib.RequestColourDifference(number, 1, ownDifference, flag));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(difference[i], ownDifference[i]) << i;
+        differences.insert(difference[3]);
         ASSERT_TRUE(lib.RequestDensity(number, density, index, flag));
         ASSERT_TRUE(lib.RequestSpectrum(number, 0, spectrum, flag));
         EXPECT_NEAR(lch[0], lab[0], 1e-3);
@@ -137,6 +145,7 @@ TEST_F(TrxsimTest, DemoMeasurementsAreRealSamplesWithConsistentValues) {
     }
     EXPECT_GT(lightness.front(), 90.0f) << "a white tile first";
     EXPECT_LT(lightness.back(), 25.0f) << "a black last";
+    EXPECT_GT(differences.size(), 5u) << "each sample its own difference";
     EXPECT_TRUE(responder.Boxes().empty());
 }
 

@@ -64,10 +64,15 @@ double F(double t) {
 struct Lab {
     double L, a, b;
 };
+// A neutral sample's a and b are rounding noise: zero, so that it types 0.00 and hue 0.
+double Clean(double value) {
+    return std::fabs(value) < 1e-9 ? 0.0 : value;
+}
+
 Lab ToLab(const Tristimulus& c) {
     const Tristimulus n = WhitePoint();
     const double fx = F(c.X / n.X), fy = F(c.Y / n.Y), fz = F(c.Z / n.Z);
-    return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+    return {116.0 * fy - 16.0, Clean(500.0 * (fx - fy)), Clean(200.0 * (fy - fz))};
 }
 Lab ToLuv(const Tristimulus& c) {
     const Tristimulus n = WhitePoint();
@@ -80,7 +85,7 @@ Lab ToLuv(const Tristimulus& c) {
     uv(c, u, v);
     uv(n, un, vn);
     const double L = 116.0 * F(c.Y / n.Y) - 16.0;
-    return {L, 13.0 * L * (u - un), 13.0 * L * (v - vn)};
+    return {L, Clean(13.0 * L * (u - un)), Clean(13.0 * L * (v - vn))};
 }
 // Chroma and hue angle in degrees, 0 to 360.
 void Polar(double a, double b, double& c, double& h) {
