@@ -61,6 +61,13 @@ bool ShowHelpWindow(const std::string& file, const std::string& title, std::stri
         helpWindow->move(area.x() + (area.width() - helpWindow->width()) / 2,
                          area.y() + (area.height() - helpWindow->height()) / 2);
     }
+    // A modal dialog blocks every other window: from inside one, the manual belongs to it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != helpWindow->parentWidget() && modal != helpWindow.data()) {
+        const QRect at = helpWindow->geometry();
+        helpWindow->setParent(modal, Qt::Window);
+        helpWindow->setGeometry(at);
+    }
     helpWindow->setWindowTitle(ToQString(title));
     helpWindow->setSource(QUrl::fromLocalFile(path));
     helpWindow->show();

@@ -9,15 +9,15 @@
 #include <QListWidget>
 #include <QVariant>
 #include <QWidget>
-#include <algorithm>
 #include <QtGlobal>
+#include <algorithm>
 
 int WrappedTextHeight(const Window& window, const std::string& text, int width) {
     const QWidget* widget = window.Widget();
     if (!widget)
         return 0;
-    const QRect bounds = widget->fontMetrics().boundingRect(
-        QRect(0, 0, std::max(width, 1), 100000), Qt::TextWordWrap, ToQString(text));
+    const QRect bounds = widget->fontMetrics().boundingRect(QRect(0, 0, std::max(width, 1), 100000),
+                                                            Qt::TextWordWrap, ToQString(text));
     return bounds.height();
 }
 

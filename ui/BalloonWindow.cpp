@@ -10,8 +10,7 @@ BalloonWindow* shownBalloon = nullptr;
 
 Point BalloonPosition(const Rect& button, Size balloon, const Rect& screen,
                       const std::vector<Rect>& keepClear) {
-    Point at{button.x + (button.width - balloon.width) / 2,
-             button.Bottom() + BalloonWindow::Gap};
+    Point at{button.x + (button.width - balloon.width) / 2, button.Bottom() + BalloonWindow::Gap};
     // Below everything it would cover, in turn: a status bar under the buttons.
     for (bool moved = true; moved;) {
         moved = false;

@@ -93,8 +93,7 @@ Logo::Logo(Window* parent, const std::string& text)
     okButton->GrabFocus();
     SetSizePixel(width, buttonY + ButtonHeight + Margin);
     // Without a parent there is nothing to centre on: the screen, and no internal error.
-    PlaceWindow(parent, this,
-                parent ? PlaceFlags::CentreOnReference : PlaceFlags::CentreOnScreen);
+    PlaceWindow(parent, this, parent ? PlaceFlags::CentreOnReference : PlaceFlags::CentreOnScreen);
 }
 
 Logo::~Logo() = default;

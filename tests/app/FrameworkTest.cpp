@@ -98,8 +98,8 @@ TEST_F(Framework, LanguageSwitchStoresTheLanguageBeforeTextsLoad) {
 }
 
 TEST_F(Framework, TheDevelopmentVersionBoxSpeaksTheChosenLanguage) {
-    for (auto [code, wording] : {std::pair{"1", "Development version"},
-                                 std::pair{"49", "Entwicklungsversion"}}) {
+    for (auto [code, wording] :
+         {std::pair{"1", "Development version"}, std::pair{"49", "Entwicklungsversion"}}) {
         Restart({"-LNG", code, "-S"});
         Text::FreeResources();
         app.LoadTextGroup("TRVL");

@@ -2,7 +2,9 @@
 // bytes, scanning table, printout and faults.
 
 #include <chrono>
+#include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "instrument/TRXLib.h"
@@ -93,6 +95,58 @@ TEST_F(TrxsimTest, ReportSwitchIsSentFromVersion311On) {
             EXPECT_NE(responder.Boxes().back().text.find("'OFF'"), std::string::npos);
         }
     }
+}
+
+// The demo over the wire: each stored measurement is the next sample, and what the program
+// receives for it is consistent across colour systems and differences.
+TEST_F(TrxsimTest, DemoMeasurementsAreRealSamplesWithConsistentValues) {
+    SimProcess sim(PortPath(0), {"--demo", "--measurements", "9"});
+    TRXLib lib;
+    ASSERT_TRUE(lib.CheckPort(0));
+    std::vector<float> lightness;
+    std::set<float> differences;
+    for (int n = 1; n <= 9; ++n) {
+        SCOPED_TRACE(n);
+        std::uint8_t status = 0, number = 0, flag = 0, index = 0;
+        ASSERT_TRUE(lib.PollNewMeasurement(status, number));
+        ASSERT_EQ(number, n);
+        float lab[3], lch[3], xyy[3], xyz[3], difference[4], density[4], spectrum[36];
+        ASSERT_TRUE(lib.RequestColour(number, 1, lab, flag));
+        ASSERT_TRUE(lib.RequestColour(number, 2, lch, flag));
+        ASSERT_TRUE(lib.RequestColour(number, 0, xyy, flag));
+        ASSERT_TRUE(lib.RequestColour(number, 4, xyz, flag));
+        // As the program asks: against the reference, which is the measurement just reported.
+        float ownDifference[4];
+        ASSERT_TRUE(lib.RequestColourDifference(64, 1, difference, flag));
+        ASSERT_TRUE(lib.RequestColourDifference(number, 1, ownDifference, flag));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(difference[i], ownDifference[i]) << i;
+        differences.insert(difference[3]);
+        ASSERT_TRUE(lib.RequestDensity(number, density, index, flag));
+        ASSERT_TRUE(lib.RequestSpectrum(number, 0, spectrum, flag));
+        EXPECT_NEAR(lch[0], lab[0], 1e-3);
+        EXPECT_NEAR(lch[1], std::hypot(lab[1], lab[2]), 0.01);
+        EXPECT_GT(xyy[0], 0.0f);
+        EXPECT_GT(xyy[1], 0.0f);
+        EXPECT_LT(xyy[0] + xyy[1], 1.0f);
+        EXPECT_NEAR(xyy[2], xyz[1], 1e-3);
+        EXPECT_NEAR(xyy[0], xyz[0] / (xyz[0] + xyz[1] + xyz[2]), 1e-4);
+        EXPECT_GE(difference[3], 0.0f);
+        EXPECT_NEAR(difference[3],
+                    std::sqrt(difference[0] * difference[0] + difference[1] * difference[1] +
+                              difference[2] * difference[2]),
+                    0.01);
+        for (float r : spectrum) {
+            EXPECT_GT(r, 0.0f);
+            EXPECT_LE(r, 1.0f);
+        }
+        EXPECT_NEAR(density[0], -std::log10(xyz[1] / 100.0f), 0.01) << "visual density from Y";
+        lightness.push_back(lab[0]);
+    }
+    EXPECT_GT(lightness.front(), 90.0f) << "a white tile first";
+    EXPECT_LT(lightness.back(), 25.0f) << "a black last";
+    EXPECT_GT(differences.size(), 5u) << "each sample its own difference";
+    EXPECT_TRUE(responder.Boxes().empty());
 }
 
 TEST_F(TrxsimTest, StoredMeasurementsAreReportedAndDecoded) {

@@ -1,5 +1,5 @@
-#include "color/Cielab.h"
 #include "tools/trxsim/DemoSamples.h"
+#include "color/Cielab.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -75,8 +75,7 @@ TEST(TrxsimDemo, EverySampleIsConsistentAcrossItsColourSystems) {
             float d[4];
             ASSERT_TRUE(DifferenceValues(s, system, d)) << system;
             EXPECT_GE(d[3], 0.0f) << system;
-            EXPECT_NEAR(d[3], std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), 0.01)
-                << system;
+            EXPECT_NEAR(d[3], std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), 0.01) << system;
         }
         // dE in LCh is the same colour difference as in Lab.
         float dLab[4], dLch[4];
@@ -117,9 +116,9 @@ TEST(TrxsimDemo, SamplesLookLikeWhatTheyAreCalled) {
         float minHue, maxHue; // only checked when the chroma is above 10
     };
     const Expect cases[] = {
-        {"white tile", 90, 100, 0, 6, 0, 360},  {"red", 35, 60, 40, 90, 0, 50},
-        {"green", 40, 70, 20, 80, 110, 180},     {"blue", 20, 55, 25, 90, 230, 310},
-        {"yellow", 75, 95, 50, 110, 75, 105},    {"pastel pink", 70, 90, 5, 30, 330, 360},
+        {"white tile", 90, 100, 0, 6, 0, 360},    {"red", 35, 60, 40, 90, 0, 50},
+        {"green", 40, 70, 20, 80, 110, 180},      {"blue", 20, 55, 25, 90, 230, 310},
+        {"yellow", 75, 95, 50, 110, 75, 105},     {"pastel pink", 70, 90, 5, 30, 330, 360},
         {"pastel blue", 65, 90, 5, 35, 200, 290}, {"mid grey", 45, 56, 0, 1, 0, 360},
         {"black", 10, 25, 0, 3, 0, 360},
     };

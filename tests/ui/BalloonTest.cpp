@@ -28,15 +28,24 @@ TEST(Balloon, PlacementUnderTheButtonInsideTheScreenAndClearOfTheStatusBar) {
     };
     const Case cases[] = {
         {"centred under the button", button, {120, 24}, {}, {185, 204}},
-        {"under the status bar that lies under the button", button, {120, 24},
-         {{100, 210, 420, 20}}, {185, 234}},
+        {"under the status bar that lies under the button",
+         button,
+         {120, 24},
+         {{100, 210, 420, 20}},
+         {185, 234}},
         {"at the screen's left edge", {0, 110, 40, 40}, {120, 24}, {}, {0, 154}},
         {"at the screen's right edge", {1250, 110, 30, 30}, {120, 24}, {}, {1160, 144}},
         {"above where the screen ends below", {200, 980, 90, 30}, {120, 24}, {}, {185, 952}},
-        {"above when the status bar leaves no room below", {200, 900, 90, 90}, {120, 24},
-         {{100, 994, 420, 20}}, {185, 872}},
-        {"taller than the room above and below: inside the screen", {200, 10, 90, 1000},
-         {120, 50}, {}, {185, 0}},
+        {"above when the status bar leaves no room below",
+         {200, 900, 90, 90},
+         {120, 24},
+         {{100, 994, 420, 20}},
+         {185, 872}},
+        {"taller than the room above and below: inside the screen",
+         {200, 10, 90, 1000},
+         {120, 50},
+         {},
+         {185, 0}},
     };
     for (const Case& c : cases) {
         const Point at = BalloonPosition(c.button, c.balloon, screen, c.keepClear);
@@ -161,7 +170,10 @@ TEST_F(BalloonHelp, EveryCancellingEventInsideTheDelayShowsNone) {
         std::function<void(KVBitmapButton&, Window&)> event;
     };
     const Case cases[] = {
-        {"leaving the button", [](KVBitmapButton& b, Window&) { b.MouseMove({95, 40, false}); }},
+        {"leaving the button",
+         [](KVBitmapButton& b, Window&) {
+             b.MouseMove({95, 40, false});
+         }},
         {"a mouse button pressed", [](KVBitmapButton& b, Window&) { b.MouseButtonDown({}); }},
         {"a click", [](KVBitmapButton& b, Window&) { b.Click(); }},
         {"the focus lost", [](KVBitmapButton& b, Window&) { b.LoseFocus(); }},
@@ -200,7 +212,9 @@ TEST_F(BalloonHelp, PressingClickingOrLeavingHidesAShownBalloon) {
     const std::function<void()> events[] = {
         [this] { button.MouseButtonDown({}); },
         [this] { button.Click(); },
-        [this] { button.MouseMove({-1, 40, false}); },
+        [this] {
+            button.MouseMove({-1, 40, false});
+        },
         [this] { button.LoseFocus(); },
     };
     for (const auto& event : events) {

@@ -99,9 +99,9 @@ TEST(ButtonImages, AScaledScreenTakesTheSharperVariantWhereThereIsOne) {
         double scale;
         double expectedScale;
     };
-    for (const Case& c : {Case{TARVOLIN_STAGE_DIR "/bin", 1.0, 1.0},
-                          Case{TARVOLIN_STAGE_DIR "/bin", 2.0, 2.0},
-                          Case{folder.Path(), 2.0, 1.0}}) {
+    for (const Case& c :
+         {Case{TARVOLIN_STAGE_DIR "/bin", 1.0, 1.0}, Case{TARVOLIN_STAGE_DIR "/bin", 2.0, 2.0},
+          Case{folder.Path(), 2.0, 1.0}}) {
         SetResourceFolder(c.folder);
         const Bitmap picture = LoadImageFileAtScale("icook.bmp", c.scale);
         EXPECT_EQ(picture.GetWidth(), 20) << c.folder << " " << c.scale;
@@ -113,8 +113,7 @@ TEST(ButtonImages, AScaledScreenTakesTheSharperVariantWhereThereIsOne) {
         EXPECT_EQ(disabled.GetScale(), c.expectedScale);
         VirtualDevice device(disabled);
         EXPECT_EQ(device.GetDeviceWidth(), static_cast<int>(20 * c.expectedScale));
-        EXPECT_EQ(device.GetPixel(device.GetDeviceWidth() - 1, device.GetDeviceHeight() - 1),
-                  Back);
+        EXPECT_EQ(device.GetPixel(device.GetDeviceWidth() - 1, device.GetDeviceHeight() - 1), Back);
     }
 }
 

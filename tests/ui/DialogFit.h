@@ -58,13 +58,12 @@ inline void ExpectFitsTheScreen(QWidget* dialog, const std::string& where) {
     QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     const QRect area = screen->availableGeometry();
-    EXPECT_LE(dialog->width(), area.width()) << where << " on " << area.width() << " x "
-                                             << area.height();
+    EXPECT_LE(dialog->width(), area.width())
+        << where << " on " << area.width() << " x " << area.height();
     EXPECT_LE(dialog->height() + TitleBarAllowance, area.height())
         << where << " on " << area.width() << " x " << area.height();
     const QRect placed(dialog->pos(), dialog->size());
-    EXPECT_TRUE(area.contains(placed)) << where << " placed at " << placed.x() << ","
-                                       << placed.y();
+    EXPECT_TRUE(area.contains(placed)) << where << " placed at " << placed.x() << "," << placed.y();
 }
 
 } // namespace dialogfit

@@ -1,14 +1,14 @@
+#include "ui/Logo.h"
 #include "platform/Application.h"
 #include "platform/Geometry.h"
 #include "platform/Misc.h"
 #include "platform/Resources.h"
 #include "platform/Responder.h"
+#include "platform/TextFit.h"
 #include "platform/VirtualDevice.h"
-#include "ui/Logo.h"
+#include "text/Text.h"
 #include "ui/LogoPicture.h"
 #include "ui/StartupLogo.h"
-#include "platform/TextFit.h"
-#include "text/Text.h"
 
 #include <tuple>
 
@@ -74,9 +74,11 @@ TEST_F(LogoWindows, AboutBoxShowsThePictureVersionLicenceLibrariesAndOK) {
     main.SetPosSizePixel(20, 10, 600, 480); // small enough for every screen the tests run on
     AddAboutLibrary("SQLite", "3.40.1");
     AddAboutLibrary("SQLite", "3.40.2");
-    for (auto [country, title, licence] :
-         {std::tuple{1, "About Tarvolin", "GPL-3.0-or-later"},
-          std::tuple{49, "\xDC" "ber Tarvolin", "GPL-3.0-or-later"}}) {
+    // "\xDC" ends where "ber" starts: a hexadecimal escape would take the letters along.
+    const char* const german = "\xDC"
+                               "ber Tarvolin";
+    for (auto [country, title, licence] : {std::tuple{1, "About Tarvolin", "GPL-3.0-or-later"},
+                                           std::tuple{49, german, "GPL-3.0-or-later"}}) {
         SCOPED_TRACE(country);
         Text::FreeResources();
         Text::LoadText(TARVOLIN_SOURCE_DIR "/lng/TRVL", static_cast<unsigned short>(country));

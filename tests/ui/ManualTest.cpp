@@ -1,3 +1,4 @@
+#include "ui/Manual.h"
 #include "platform/Application.h"
 #include "platform/HelpWindow.h"
 #include "platform/Misc.h"
@@ -6,12 +7,13 @@
 #include "platform/TextControls.h"
 #include "platform/WindowBase.h"
 #include "text/Text.h"
-#include "ui/Manual.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <string>
 #include <tuple>
@@ -36,9 +38,8 @@ protected:
 
 // The staged manual of each language opens in the help window and covers every topic.
 TEST_F(ManualTest, EachLanguageOpensItsManualWithEveryTopic) {
-    for (auto [country, title, journal] :
-         {std::tuple{1, "Tarvolin manual", "Type again"},
-          std::tuple{49, "Tarvolin-Handbuch", "Erneut tippen"}}) {
+    for (auto [country, title, journal] : {std::tuple{1, "Tarvolin manual", "Type again"},
+                                           std::tuple{49, "Tarvolin-Handbuch", "Erneut tippen"}}) {
         SCOPED_TRACE(country);
         Language(country);
         const std::string file =
@@ -82,6 +83,25 @@ TEST_F(ManualTest, AMissingManualIsSaidInABox) {
         << text;
     EXPECT_NE(text.find("No such file"), std::string::npos) << text;
     EXPECT_NE(text.find("Reinstall Tarvolin"), std::string::npos) << text;
+}
+
+// A modal dialog blocks every window but its own: the manual opened from inside one belongs to
+// it, so that it can be read and scrolled.
+TEST_F(ManualTest, FromInsideAModalDialogTheManualBelongsToIt) {
+    Language(1);
+    Help help(TARVOLIN_STAGE_DIR "/DOC/TRVL1.html");
+    app.ChangeHelp(&help);
+    QDialog dialog;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_TRUE(ShowManual());
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QTextBrowser*>(top) && top->isVisible())
+                owner = top->parentWidget();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(owner, &dialog);
 }
 
 // F1 in any window of the program reaches the help key's handler, once per press.

@@ -45,3 +45,35 @@ TEST(ModalDialogKRITERIEN, DateFieldsTakeValidDatesOnly) {
 }
 
 } // namespace
+
+#include "app/FontSettings.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+// After the program's headers: Qt's keyword macros would spoil them.
+#include "tests/ui/DialogFit.h"
+
+namespace {
+
+// In the program's own font, as a fresh settings file gives it, every text shows whole and the
+// dialog fits the screen.
+TEST(ModalDialogKRITERIEN, TextsFitTheirControls) {
+    TempDir dir;
+    const QFont previousFont = QApplication::font();
+    Application app;
+    app.ChangeAppFont(
+        FontSettings(dir.File("fresh.ini"), FontSettings::Script::Other).GetAppFont());
+    ModalDialogKRITERIEN dialog(nullptr);
+    dialog.Show();
+    QApplication::processEvents();
+    if (const char* folder = std::getenv("TARVOLIN_SCREENSHOTS")) {
+        EXPECT_TRUE(dialog.Widget()->grab().save(QString(folder) + "/criteria.png"));
+    }
+    dialogfit::ExpectFitsTheScreen(dialog.Widget(), "criteria dialog");
+    EXPECT_GE(dialogfit::ExpectTextsFit(dialog.Widget(), "criteria dialog"), 6)
+        << "its labels and the search button";
+    dialog.Hide();
+    QApplication::setFont(previousFont);
+}
+
+} // namespace

@@ -111,7 +111,8 @@ TEST_F(PortDialog, ShowsItsTextsTheListsAndTheDeviceBehindEachPort) {
     Run(KORVATSetup::CancelKind, [&](SetupCOM& d) {
         EXPECT_EQ(d.GetText(), "Port and instrument");
         EXPECT_GE(d.GetWidth(), SetupCOM::MinWidth);
-        EXPECT_LE(d.GetWidth(), ScreenBounds(d).width) << "as wide as its entries, within the screen";
+        EXPECT_LE(d.GetWidth(), ScreenBounds(d).width)
+            << "as wide as its entries, within the screen";
         EXPECT_EQ(d.fixedText3.GetText(), "Serial port:");
         EXPECT_EQ(d.fixedText13.GetText(), "Instrument (device class):");
         EXPECT_EQ(d.fixedText7.GetText(), "Bit rate:");

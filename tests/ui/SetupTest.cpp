@@ -28,8 +28,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -456,10 +456,10 @@ TEST_F(SetupTest, WorksWithTheKeyboardAlone) {
     EXPECT_TRUE(escaped);
     EXPECT_EQ(SelectedInOrder(), Names{second});
     // OK, Cancel, the lists and their buttons, the separators, the label, the preview line.
-    EXPECT_EQ(visited,
-              (std::vector<std::string>{"QPushButton", "QPushButton", "QListWidget", "QPushButton",
-                                        "QPushButton", "QListWidget", "QComboBox", "QComboBox",
-                                        "QComboBox", "QCheckBox", "QPlainTextEdit", "QPushButton"}));
+    EXPECT_EQ(visited, (std::vector<std::string>{"QPushButton", "QPushButton", "QListWidget",
+                                                 "QPushButton", "QPushButton", "QListWidget",
+                                                 "QComboBox", "QComboBox", "QComboBox", "QCheckBox",
+                                                 "QPlainTextEdit", "QPushButton"}));
     Settings("[Settings]\r\nItemSeparator=5\r\n");
     operate(true);
     EXPECT_TRUE(RunWith(nullptr));

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     // The whole screen without a rectangle.
     const auto number = [&](int i, int whole) { return argc == 6 ? std::atoi(argv[i]) : whole; };
     if (!screen || !screen->grabWindow(0, number(2, 0), number(3, 0), number(4, -1), number(5, -1))
-                         .save(argv[1])) {
+                        .save(argv[1])) {
         std::fprintf(stderr, "%s: the screen could not be saved to %s\n", argv[0], argv[1]);
         return 1;
     }

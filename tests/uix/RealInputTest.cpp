@@ -58,12 +58,12 @@ TEST_F(RealInput, AClickAnywhereOnThePictureEndsTheAboutBoxWithOne) {
 
 // Real keys through the X server: Enter and Space press OK, Escape closes the box.
 TEST_F(RealInput, EnterSpaceAndEscapeCloseTheAboutBox) {
-    for (auto [key, result] : {std::pair{"Return", 1}, std::pair{"space", 1},
-                               std::pair{"Escape", 0}}) {
+    for (auto [key, result] :
+         {std::pair{"Return", 1}, std::pair{"space", 1}, std::pair{"Escape", 0}}) {
         Logo about(nullptr, "");
         QTimer::singleShot(300, about.Widget(), [&, key = std::string(key)] {
-            const std::string command = "xdotool key --window " +
-                                        std::to_string(about.GethWnd()) + " " + key;
+            const std::string command =
+                "xdotool key --window " + std::to_string(about.GethWnd()) + " " + key;
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
         });
         // Ends with 7 should the key not arrive, so that the test ends either way.

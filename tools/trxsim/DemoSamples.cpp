@@ -31,8 +31,8 @@ Sample Make(const std::string& name, const std::function<double(double)>& curve)
         s.reflectance[i] = std::clamp(curve(nm), 0.002, 1.0);
         // The standard: a little lighter and tilted towards the blue end, as a second batch of
         // the same colour would be.
-        s.reference[i] = std::clamp(s.reflectance[i] * 1.02 + 0.006 * (555.0 - nm) / 175.0,
-                                    0.002, 1.0);
+        s.reference[i] =
+            std::clamp(s.reflectance[i] * 1.02 + 0.006 * (555.0 - nm) / 175.0, 0.002, 1.0);
     }
     return s;
 }
@@ -64,10 +64,15 @@ double F(double t) {
 struct Lab {
     double L, a, b;
 };
+// A neutral sample's a and b are rounding noise: zero, so that it types 0.00 and hue 0.
+double Clean(double value) {
+    return std::fabs(value) < 1e-9 ? 0.0 : value;
+}
+
 Lab ToLab(const Tristimulus& c) {
     const Tristimulus n = WhitePoint();
     const double fx = F(c.X / n.X), fy = F(c.Y / n.Y), fz = F(c.Z / n.Z);
-    return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+    return {116.0 * fy - 16.0, Clean(500.0 * (fx - fy)), Clean(200.0 * (fy - fz))};
 }
 Lab ToLuv(const Tristimulus& c) {
     const Tristimulus n = WhitePoint();
@@ -80,7 +85,7 @@ Lab ToLuv(const Tristimulus& c) {
     uv(c, u, v);
     uv(n, un, vn);
     const double L = 116.0 * F(c.Y / n.Y) - 16.0;
-    return {L, 13.0 * L * (u - un), 13.0 * L * (v - vn)};
+    return {L, Clean(13.0 * L * (u - un)), Clean(13.0 * L * (v - vn))};
 }
 // Chroma and hue angle in degrees, 0 to 360.
 void Polar(double a, double b, double& c, double& h) {
@@ -151,7 +156,8 @@ void Helmholtz(const Tristimulus& c, double& wavelength, double& purity) {
 
 double SrgbChannel(double linear) {
     linear = std::clamp(linear, 0.0, 1.0);
-    const double v = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+    const double v =
+        linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
     return std::round(255.0 * v);
 }
 
@@ -241,8 +247,9 @@ double DeltaECmc(const Lab& s, const Lab& r) {
     const double dH2 = std::max(DeltaE76(s, r) * DeltaE76(s, r) - dL * dL - dC * dC, 0.0);
     const double sl = r.L < 16 ? 0.511 : 0.040975 * r.L / (1 + 0.01765 * r.L);
     const double sc = 0.0638 * cr / (1 + 0.0131 * cr) + 0.638;
-    const double t = (hr >= 164 && hr <= 345) ? 0.56 + std::fabs(0.2 * std::cos((hr + 168) * Pi / 180))
-                                               : 0.36 + std::fabs(0.4 * std::cos((hr + 35) * Pi / 180));
+    const double t = (hr >= 164 && hr <= 345)
+                         ? 0.56 + std::fabs(0.2 * std::cos((hr + 168) * Pi / 180))
+                         : 0.36 + std::fabs(0.4 * std::cos((hr + 35) * Pi / 180));
     const double f = std::sqrt(std::pow(cr, 4) / (std::pow(cr, 4) + 1900));
     const double sh = sc * (f * t + 1 - f);
     return std::sqrt((dL / (2 * sl)) * (dL / (2 * sl)) + (dC / sc) * (dC / sc) + dH2 / (sh * sh));
@@ -377,7 +384,9 @@ bool IndexValue(const Sample& sample, int code, float& out) {
 }
 
 void Densities(const double* reflectance, float out[4]) {
-    const auto density = [](double r) { return static_cast<float>(-std::log10(std::max(r, 1e-4))); };
+    const auto density = [](double r) {
+        return static_cast<float>(-std::log10(std::max(r, 1e-4)));
+    };
     out[0] = density(XYZ(reflectance).Y / 100.0);
     out[1] = density(BandMean(reflectance, 600, 700)); // cyan absorbs red
     out[2] = density(BandMean(reflectance, 500, 580)); // magenta absorbs green

@@ -2,6 +2,7 @@
 
 #include "tools/trxsim/DemoSamples.h"
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 
@@ -103,6 +104,11 @@ std::string Instrument::Printout(const std::string& line) {
     return line;
 }
 
+int Instrument::DemoMeasurement(int requested) const {
+    // Differences are asked for against the reference: of the measurement reported last.
+    return requested == ReferenceNumber ? std::max(nextMeasurement - 1, 1) : requested;
+}
+
 std::string Instrument::Answer(const std::string& command) {
     noise.clear();
     bool hasErrorWord = false;
@@ -140,8 +146,9 @@ std::string Instrument::Reply(const std::string& command, bool& hasErrorWord) {
     case 0x06: {
         f.Byte(0x11).Byte(arg(1)).Byte(arg(2));
         float demoValues[3];
-        const bool fromSample = settings.demo && demo::ColourValues(
-            demo::SampleOf(arg(1)).reflectance, arg(2), demoValues);
+        const bool fromSample =
+            settings.demo &&
+            demo::ColourValues(demo::SampleOf(arg(1)).reflectance, arg(2), demoValues);
         for (int i = 0; i < 3; ++i)
             f.Float(fromSample ? demoValues[i] : SimValues::Colour(arg(1), arg(2), i));
         return done(f.Byte(0));
@@ -159,9 +166,8 @@ std::string Instrument::Reply(const std::string& command, bool& hasErrorWord) {
         f.Byte(0x10).Byte(arg(1)).Byte(arg(2));
         float demoValues[demo::SpectrumPoints];
         const bool fromSample =
-            settings.demo &&
-            (demo::SpectrumValues(demo::SampleOf(arg(1)), arg(2), demoValues) ||
-             demo::SpectrumValues(demo::SampleOf(arg(1)), 0, demoValues));
+            settings.demo && (demo::SpectrumValues(demo::SampleOf(arg(1)), arg(2), demoValues) ||
+                              demo::SpectrumValues(demo::SampleOf(arg(1)), 0, demoValues));
         for (int i = 0; i < 36; ++i)
             f.Float(fromSample ? demoValues[i] : SimValues::Spectrum(arg(1), i));
         return done(f.Byte(0));
@@ -170,7 +176,8 @@ std::string Instrument::Reply(const std::string& command, bool& hasErrorWord) {
         f.Byte(0x2D).Byte(arg(1)).Byte(arg(2));
         float demoValues[4];
         const bool fromSample =
-            settings.demo && demo::DifferenceValues(demo::SampleOf(arg(1)), arg(2), demoValues);
+            settings.demo &&
+            demo::DifferenceValues(demo::SampleOf(DemoMeasurement(arg(1))), arg(2), demoValues);
         for (int i = 0; i < 4; ++i)
             f.Float(fromSample ? demoValues[i] : SimValues::Difference(arg(1), arg(2), i));
         return done(f.Byte(0));
@@ -178,9 +185,10 @@ std::string Instrument::Reply(const std::string& command, bool& hasErrorWord) {
     case 0x50: {
         float demoValue = 0;
         const bool fromSample =
-            settings.demo && demo::IndexValue(demo::SampleOf(arg(1)), arg(2), demoValue);
-        f.Byte(0x51).Byte(arg(1)).Byte(arg(2)).Float(
-            fromSample ? demoValue : SimValues::Index(arg(1), arg(2)));
+            settings.demo &&
+            demo::IndexValue(demo::SampleOf(DemoMeasurement(arg(1))), arg(2), demoValue);
+        f.Byte(0x51).Byte(arg(1)).Byte(arg(2)).Float(fromSample ? demoValue
+                                                                : SimValues::Index(arg(1), arg(2)));
         return done(f.Byte(0));
     }
     case 0x58:

@@ -83,7 +83,13 @@ public:
     // The operator measured another sample.
     void AddMeasurement() { ++settings.measurements; }
 
+    // The number by which the program asks for differences: against the instrument's reference.
+    static constexpr int ReferenceNumber = 64;
+
 private:
+    // The demo sample a request means: the number itself, or for the reference number the
+    // measurement reported last.
+    int DemoMeasurement(int requested) const;
     std::string Reply(const std::string& command, bool& hasErrorWord);
     std::string TableReply(const std::string& command);
     std::string Spoil(const std::string& code, std::string reply, bool hasErrorWord);
