@@ -8,7 +8,7 @@ page, with the count of wrong or missing characters (edit distance to the text s
 - kwin's pace: 20,000 characters at several least times between key events, and whether kwin
   cut off the receiving client.
 
-    bench/wayland/run.py [BUILD_DIR]      (default: build beside this repository's root)
+    bench/wayland/run.py [BUILD_DIR [--pace-only]]      (default: build beside this repository)
 
 Needs sway, foot, wtype, mutter and kwin-wayland; builds nothing: build the targets
 tarvolin_typebench, tarvolin_kdepacebench, wayland_receiver and fake_locale1 first. As root, sway
@@ -34,6 +34,7 @@ TYPER = os.path.join(BUILD, "bench", "typing", "tarvolin_typebench")
 PACER = os.path.join(BUILD, "bench", "wayland", "tarvolin_kdepacebench")
 PACES = (0, 20, 50, 100, 200)  # microseconds between key events
 PACE_LENGTH = 20000
+STALLS = (0, 250)  # milliseconds the receiver stops reading after every 500th key
 LENGTH = 2000
 RUNS = 3
 SETTLE = 3.0  # seconds without a new character that end a run
@@ -76,7 +77,7 @@ def start_sway(folder):
     return sway, os.path.join(runtime, "wayland-1"), received
 
 
-def run_one(socket, received, text, command, own_start, extra_env=None):
+def run_one(socket, received, text, command, own_start, extra_env=None, exact_only=False):
     already = os.path.getsize(received)
     expected = len(text.encode("utf-8"))
     env = dict(os.environ, WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="offscreen")
@@ -109,7 +110,12 @@ def run_one(socket, received, text, command, own_start, extra_env=None):
     lacking = {line.split("the character ", 1)[1][0] for line in said.splitlines()
                if "is not on the keyboard layout" in line}
     left_out = sum(1 for c in text if c in lacking)
-    return len(got) / max(end - start, 1e-9), edit_distance(got, text), left_out
+    rate = len(got) / max(end - start, 1e-9)
+    if exact_only:
+        # The edit distance of 20,000 characters takes minutes here: the first difference will do.
+        first = next((i for i, (a, b) in enumerate(zip(got, text)) if a != b), min(len(got), len(text)))
+        return rate, (len(got), first), left_out
+    return rate, edit_distance(got, text), left_out
 
 
 def texts(runs, length):
@@ -129,29 +135,43 @@ def measure(name, folder, socket, received, make_command, own_start, extra_env=N
         left_outs.append(left_out)
     rates.sort()
     print(f"{name:22s} median {rates[len(rates) // 2]:8.0f} characters/s, wrong or missing per run: "
-          f"{errors}, of them left out as not on the layout: {left_outs}")
+          f"{errors}, of them left out as not on the layout: {left_outs}", flush=True)
 
 
 def kde_pace(folder):
-    print(f"kwin's pace: {PACE_LENGTH} characters of printable ASCII per run")
+    print(f"kwin's pace: {PACE_LENGTH} characters of printable ASCII per run; the receiver reads "
+          "at once, or stops reading for a while after every 500th key as a busy application does")
     ascii_set = "".join(chr(c) for c in range(0x21, 0x7F) if chr(c) not in "^`")
-    for pace in PACES:
-        desktop = Desktop("kde", "de", BUILD, os.path.join(folder, f"kde-pace-{pace}"), [PACER])
+    for stall, pace in [(stall, pace) for stall in STALLS for pace in PACES]:
+        desktop = Desktop("kde", "de", BUILD, os.path.join(folder, f"kde-pace-{pace}-{stall}"),
+                          [PACER], stall)
         try:
             text = "".join(random.choice(ascii_set) for _ in range(PACE_LENGTH))
             path = os.path.join(folder, f"pace-{pace}")
             with open(path, "wb") as f:
                 f.write(text.encode("cp1252"))
-            rate, wrong, _ = run_one(desktop.socket, desktop.received, text, [PACER, path, str(pace)],
-                                     True, desktop.typer_env())
+            rate, (got, first), _ = run_one(desktop.socket, desktop.received, text,
+                                            [PACER, path, str(pace)], True, desktop.typer_env(),
+                                            exact_only=True)
             cut_off = desktop.receiver.poll() is not None
-            print(f"  {pace:4d} us between key events: {rate:8.0f} characters/s, wrong or missing "
-                  f"{wrong}, receiver {'cut off by kwin' if cut_off else 'kept'}")
+            verdict = "exact" if got == len(text) and first == len(text) else \
+                f"{got} characters arrived, the first wrong or missing at {first}"
+            print(f"  stalls of {stall:3d} ms, {pace:4d} us between key events: {rate:8.0f} "
+                  f"characters/s, {verdict}, "
+                  f"receiver {'cut off by kwin' if cut_off else 'kept'}", flush=True)
         finally:
             desktop.close()
 
 
 def main():
+    if sys.argv[2:] == ["--pace-only"]:
+        random.seed(7)
+        folder = tempfile.mkdtemp(prefix="tarvolin-wlbench-")
+        try:
+            kde_pace(folder)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        return
     for tool in ("sway", "foot", "wtype", "mutter", "kwin_wayland"):
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing: apt-get install sway foot wtype mutter kwin-wayland")
