@@ -159,7 +159,7 @@ def desktop_pace(kind, folder):
                 f"{got} characters arrived, the first wrong or missing at {first}"
             print(f"  stalls of {stall:3d} ms, {pace:4d} us between key events: {rate:8.0f} "
                   f"characters/s, {verdict}, "
-                  f"receiver {'cut off by kwin' if cut_off else 'kept'}", flush=True)
+                  f"receiver {'cut off by the compositor' if cut_off else 'kept'}", flush=True)
         finally:
             desktop.close()
 
