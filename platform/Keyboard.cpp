@@ -101,10 +101,9 @@ std::unique_ptr<KeyboardBackend> CreateSystemKeyboard() {
                      limitation.c_str());
         return std::make_unique<NoKeyboard>();
     }
-    if (auto keyboard = OpenXTestKeyboard(nullptr, &whyNot)) {
-        Say(std::string("typing through XTest on the X display ") + std::getenv("DISPLAY"));
+    // An X11 session has the one route; nothing to tell.
+    if (auto keyboard = OpenXTestKeyboard(nullptr, &whyNot))
         return keyboard;
-    }
     // Neither display: no desktop in front of anyone, nothing to tell an operator.
     std::fprintf(stderr, "Tarvolin: %s; no keystrokes will be typed.\n", whyNot.c_str());
     return std::make_unique<NoKeyboard>();

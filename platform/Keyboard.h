@@ -72,10 +72,11 @@ std::unique_ptr<KeyboardBackend> OpenXTestKeyboard(const char* displayName, std:
 // WAYLAND_DISPLAY, else wayland-0). Null with the reason in whyNot when the display cannot be
 // opened or its compositor offers no virtual keyboard.
 std::unique_ptr<KeyboardBackend> OpenWaylandKeyboard(const char* displayName, std::string* whyNot);
-// What GetKeyboard creates, said once on standard error with the reason: in a Wayland session
-// the compositor's own route into native applications (the virtual keyboard on wlroots, the
-// remote-desktop interface on GNOME, the fake input on KDE), where it has none XTest (which
-// reaches only X11 applications there), else nothing; outside one XTest, or nothing.
+// What GetKeyboard creates: in a Wayland session the compositor's own route into native
+// applications (the virtual keyboard on wlroots, the remote-desktop interface on GNOME, the fake
+// input on KDE), where it has none XTest (which reaches only X11 applications there), else
+// nothing, the choice said once on standard error with the reason; outside one XTest, said only
+// when it fails, or nothing.
 std::unique_ptr<KeyboardBackend> CreateSystemKeyboard();
 // Why the system's back-end cannot type into every application of this desktop, as found when
 // CreateSystemKeyboard last ran (GetKeyboard runs it once); empty when it can, and when there is

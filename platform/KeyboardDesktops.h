@@ -7,19 +7,23 @@
 #include <memory>
 #include <string>
 
+// mutter and kwin queue our keys for the focused client and cut off a client that stops reading
+// for a moment (a busy application) once about 400 key events wait for it; keys sent at full
+// speed cut off a client that paused for 100 ms. The least time between two key events: one
+// key event per millisecond leaves a client about 400 ms (kwin kept a client that paused for
+// 250 ms at this pace, not at half of it). See bench/wayland for the measurement.
+constexpr std::chrono::microseconds DesktopKeyPace{1000};
+
 // GNOME: a session of mutter's remote-desktop interface on the session bus, keys looked up in the
 // keymap of the seat on the named Wayland display (null: WAYLAND_DISPLAY). Null with the reason
 // when the interface is missing or refuses; isGnome, when given, tells whether the session bus
-// has the interface at all.
+// has the interface at all. pace: for measuring it.
 std::unique_ptr<KeyboardBackend> OpenGnomeKeyboard(const char* displayName, std::string* whyNot,
-                                                   bool* isGnome = nullptr);
-// kwin hands our keys to the focused client at once and cuts off a client whose buffer they
-// overflow: unpaced, the receiver was cut off after a few hundred characters. The least time
-// between two key events; see bench/wayland for the measurement.
-constexpr std::chrono::microseconds KdeKeyPace{100};
+                                                   bool* isGnome = nullptr,
+                                                   std::chrono::microseconds pace = DesktopKeyPace);
 // KDE Plasma: kwin's fake input on the named Wayland display. Null with the reason when the
 // compositor does not offer it to us (not authorised: the reason says what to install and start
 // from); isKde, when given, tells whether the compositor is KDE's. pace: for measuring it.
 std::unique_ptr<KeyboardBackend> OpenKdeKeyboard(const char* displayName, std::string* whyNot,
                                                  bool* isKde = nullptr,
-                                                 std::chrono::microseconds pace = KdeKeyPace);
+                                                 std::chrono::microseconds pace = DesktopKeyPace);

@@ -9,6 +9,7 @@
 
 #include "platform/KeyboardSeat.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -27,9 +28,8 @@ const QString SessionInterface = QStringLiteral("org.gnome.Mutter.RemoteDesktop.
 // mutter drops the first keys of a new session until its seat has a keyboard: a Shift press and
 // release brings the keyboard, and keys sent 50 ms later arrived from the first one on.
 constexpr auto SessionSettle = std::chrono::milliseconds(100);
-// Calls are queued on the bus without waiting for their replies: mutter took 5,000 to 5,900
-// characters/s that way, in order and without loss.
-constexpr auto Pace = std::chrono::microseconds(0);
+// Calls are queued on the bus without waiting for their replies, in order: mutter took 5,000
+// characters/s that way; the pace is for the receiving client (DesktopKeyPace).
 constexpr int CallTimeoutMs = 5000;
 
 std::string Text(const QString& text) {
@@ -38,9 +38,14 @@ std::string Text(const QString& text) {
 
 class GnomeKeyboard final : public SeatKeyboard {
 public:
-    GnomeKeyboard(std::unique_ptr<WaylandSeat> seat, QDBusConnection bus, QString session)
-        : SeatKeyboard(std::move(seat), Pace), bus(bus), session(session) {}
+    GnomeKeyboard(std::unique_ptr<WaylandSeat> seat, QDBusConnection bus, QString session,
+                  std::chrono::microseconds pace)
+        : SeatKeyboard(std::move(seat), pace), bus(bus), session(session) {}
     ~GnomeKeyboard() override {
+        // At the program's end the toolkit may be gone; closing the connection, as the process's
+        // end does, ends the session as well.
+        if (!QCoreApplication::instance())
+            return;
         bus.call(QDBusMessage::createMethodCall(MutterService, session, SessionInterface,
                                                 QStringLiteral("Stop")),
                  QDBus::Block, CallTimeoutMs);
@@ -91,7 +96,7 @@ std::atomic<int> connectionCount{0};
 } // namespace
 
 std::unique_ptr<KeyboardBackend> OpenGnomeKeyboard(const char* displayName, std::string* whyNot,
-                                                   bool* isGnome) {
+                                                   bool* isGnome, std::chrono::microseconds pace) {
     if (isGnome)
         *isGnome = false;
     auto fail = [whyNot](const std::string& why) -> std::unique_ptr<KeyboardBackend> {
@@ -138,7 +143,7 @@ std::unique_ptr<KeyboardBackend> OpenGnomeKeyboard(const char* displayName, std:
         QDBusConnection::disconnectFromBus(name);
         return fail(seatWhyNot);
     }
-    auto keyboard = std::make_unique<GnomeKeyboard>(std::move(seat), bus, session);
+    auto keyboard = std::make_unique<GnomeKeyboard>(std::move(seat), bus, session, pace);
     // The session's keyboard appears on the seat with its first key; before that there is no
     // keymap to look keys up in.
     for (const bool pressed : {true, false}) {

@@ -143,6 +143,12 @@ void SeatKeyboard::EnsureTable() {
     tableCodePage = GetCodePage();
     tableKeymap = seat->KeymapCount();
     table = BuildKeyboardLayoutTable(seat->Keymap(), codePoints);
+    // The compositor tells only the application in front which of its layouts is chosen.
+    if (seat->Keymap() && xkb_keymap_num_layouts(seat->Keymap()) > 1)
+        ReportKeyboardProblem("the desktop has several keyboard layouts; Tarvolin types through the "
+                              "first, \"" + table.layoutName +
+                              "\", so keep that one chosen while measuring, or characters that "
+                              "differ between the layouts arrive wrong");
 }
 
 void SeatKeyboard::BeginBurst() {

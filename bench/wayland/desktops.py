@@ -8,7 +8,7 @@ import time
 
 
 class Desktop:
-    def __init__(self, kind, layout, build, folder, authorised):
+    def __init__(self, kind, layout, build, folder, authorised, stall_ms=0):
         self.folder = folder
         self.procs = []
         runtime = os.path.join(folder, "run")
@@ -53,7 +53,8 @@ class Desktop:
         self.received = os.path.join(folder, "received")
         ready = os.path.join(folder, "ready")
         self.receiver = self._spawn([os.path.join(build, "tests", "support", "wayland-receiver",
-                                                  "wayland_receiver"), self.received, ready],
+                                                  "wayland_receiver"), self.received, ready]
+                                    + ([str(stall_ms)] if stall_ms else []),
                                     WAYLAND_DISPLAY=self.socket)
         self._wait(ready)
         time.sleep(0.3)

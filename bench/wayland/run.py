@@ -5,13 +5,14 @@ page, with the count of wrong or missing characters (edit distance to the text s
 - into our native receiver under headless mutter (GNOME's remote desktop) and kwin (KDE's fake
   input), on the German layout; characters the layout lacks are left out and reported by the
   program, and counted apart;
-- kwin's pace: 20,000 characters at several least times between key events, and whether kwin
-  cut off the receiving client.
+- the pace of mutter and kwin: 5,000 characters at several least times between key events into
+  a receiver that reads at once or pauses now and then as a busy application does, and whether
+  the compositor cut off the receiving client.
 
-    bench/wayland/run.py [BUILD_DIR]      (default: build beside this repository's root)
+    bench/wayland/run.py [BUILD_DIR [--pace-only]]      (default: build beside this repository)
 
 Needs sway, foot, wtype, mutter and kwin-wayland; builds nothing: build the targets
-tarvolin_typebench, tarvolin_kdepacebench, wayland_receiver and fake_locale1 first. As root, sway
+tarvolin_typebench, tarvolin_pacebench, wayland_receiver and fake_locale1 first. As root, sway
 runs as the user nobody. Prints figures; not a test."""
 
 import os
@@ -31,9 +32,10 @@ from desktops import Desktop  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, "build")
 TYPER = os.path.join(BUILD, "bench", "typing", "tarvolin_typebench")
-PACER = os.path.join(BUILD, "bench", "wayland", "tarvolin_kdepacebench")
-PACES = (0, 20, 50, 100, 200)  # microseconds between key events
-PACE_LENGTH = 20000
+PACER = os.path.join(BUILD, "bench", "wayland", "tarvolin_pacebench")
+PACES = (0, 200, 500, 1000)  # microseconds between key events
+PACE_LENGTH = 5000
+STALLS = (0, 100, 250)  # milliseconds the receiver stops reading after every 500th key
 LENGTH = 2000
 RUNS = 3
 SETTLE = 3.0  # seconds without a new character that end a run
@@ -76,7 +78,7 @@ def start_sway(folder):
     return sway, os.path.join(runtime, "wayland-1"), received
 
 
-def run_one(socket, received, text, command, own_start, extra_env=None):
+def run_one(socket, received, text, command, own_start, extra_env=None, exact_only=False):
     already = os.path.getsize(received)
     expected = len(text.encode("utf-8"))
     env = dict(os.environ, WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="offscreen")
@@ -109,7 +111,12 @@ def run_one(socket, received, text, command, own_start, extra_env=None):
     lacking = {line.split("the character ", 1)[1][0] for line in said.splitlines()
                if "is not on the keyboard layout" in line}
     left_out = sum(1 for c in text if c in lacking)
-    return len(got) / max(end - start, 1e-9), edit_distance(got, text), left_out
+    rate = len(got) / max(end - start, 1e-9)
+    if exact_only:
+        # The edit distance of 20,000 characters takes minutes here: the first difference will do.
+        first = next((i for i, (a, b) in enumerate(zip(got, text)) if a != b), min(len(got), len(text)))
+        return rate, (len(got), first), left_out
+    return rate, edit_distance(got, text), left_out
 
 
 def texts(runs, length):
@@ -129,36 +136,51 @@ def measure(name, folder, socket, received, make_command, own_start, extra_env=N
         left_outs.append(left_out)
     rates.sort()
     print(f"{name:22s} median {rates[len(rates) // 2]:8.0f} characters/s, wrong or missing per run: "
-          f"{errors}, of them left out as not on the layout: {left_outs}")
+          f"{errors}, of them left out as not on the layout: {left_outs}", flush=True)
 
 
-def kde_pace(folder):
-    print(f"kwin's pace: {PACE_LENGTH} characters of printable ASCII per run")
+def desktop_pace(kind, folder):
+    print(f"{kind}'s pace: {PACE_LENGTH} characters of printable ASCII per run; the receiver reads "
+          "at once, or stops reading for a while after every 500th key as a busy application does")
     ascii_set = "".join(chr(c) for c in range(0x21, 0x7F) if chr(c) not in "^`")
-    for pace in PACES:
-        desktop = Desktop("kde", "de", BUILD, os.path.join(folder, f"kde-pace-{pace}"), [PACER])
+    for stall, pace in [(stall, pace) for stall in STALLS for pace in PACES]:
+        desktop = Desktop(kind, "de", BUILD, os.path.join(folder, f"{kind}-pace-{pace}-{stall}"),
+                          [PACER], stall)
         try:
             text = "".join(random.choice(ascii_set) for _ in range(PACE_LENGTH))
             path = os.path.join(folder, f"pace-{pace}")
             with open(path, "wb") as f:
                 f.write(text.encode("cp1252"))
-            rate, wrong, _ = run_one(desktop.socket, desktop.received, text, [PACER, path, str(pace)],
-                                     True, desktop.typer_env())
+            rate, (got, first), _ = run_one(desktop.socket, desktop.received, text,
+                                            [PACER, kind, path, str(pace)], True, desktop.typer_env(),
+                                            exact_only=True)
             cut_off = desktop.receiver.poll() is not None
-            print(f"  {pace:4d} us between key events: {rate:8.0f} characters/s, wrong or missing "
-                  f"{wrong}, receiver {'cut off by kwin' if cut_off else 'kept'}")
+            verdict = "exact" if got == len(text) and first == len(text) else \
+                f"{got} characters arrived, the first wrong or missing at {first}"
+            print(f"  stalls of {stall:3d} ms, {pace:4d} us between key events: {rate:8.0f} "
+                  f"characters/s, {verdict}, "
+                  f"receiver {'cut off by the compositor' if cut_off else 'kept'}", flush=True)
         finally:
             desktop.close()
 
 
 def main():
+    if sys.argv[2:] == ["--pace-only"]:
+        random.seed(7)
+        folder = tempfile.mkdtemp(prefix="tarvolin-wlbench-")
+        try:
+            for kind in ("gnome", "kde"):
+                desktop_pace(kind, folder)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        return
     for tool in ("sway", "foot", "wtype", "mutter", "kwin_wayland"):
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing: apt-get install sway foot wtype mutter kwin-wayland")
     for program in (TYPER, PACER):
         if not os.path.exists(program):
             sys.exit(f"{program} is missing: cmake --build {BUILD} --target tarvolin_typebench "
-                     "tarvolin_kdepacebench wayland_receiver fake_locale1")
+                     "tarvolin_pacebench wayland_receiver fake_locale1")
     random.seed(7)
     folder = tempfile.mkdtemp(prefix="tarvolin-wlbench-")
     try:
@@ -177,7 +199,8 @@ def main():
                         lambda path, text: [TYPER, path], True, desktop.typer_env())
             finally:
                 desktop.close()
-        kde_pace(folder)
+        for kind in ("gnome", "kde"):
+            desktop_pace(kind, folder)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 

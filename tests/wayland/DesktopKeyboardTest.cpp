@@ -213,8 +213,10 @@ TEST_P(DesktopSessionTest, TheProgramTypesAMeasurementOfTheInstrument) {
                            "DBUS_SESSION_BUS_ADDRESS=" + desktop.BusAddress(),
                            "XDG_RUNTIME_DIR=" + std::filesystem::path(desktop.Socket()).parent_path().string()},
                           dir.File("stderr"));
-    // The program's window is up and connected; the receiver's window then takes the focus.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // Connected, the program opens its keyboard at once and says which route it took; the
+    // receiver's window then takes the focus from the program's.
+    for (int i = 0; i < 400 && ReadFile(dir.File("stderr")).find("typing through") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(desktop.StartReceiver()) << desktop.WhyNot();
     kill(trxsim, SIGUSR1);
     const std::string expected = "1.25\t2.25\t3.25\t\r";

@@ -3,8 +3,10 @@
 // it. Cursor and editing keys are written as a terminal would send them, so that tables of
 // expected text read the same as for a terminal.
 //
-//     wayland_receiver OUTPUT READY     (WAYLAND_DISPLAY names the compositor)
+//     wayland_receiver OUTPUT READY [STALL_MS]     (WAYLAND_DISPLAY names the compositor)
 //
+// With STALL_MS it stops reading for that long after every 500th key, as a busy application
+// (a spreadsheet recalculating) does, for measuring how much a compositor queues for a client.
 // READY is created once the window is on screen. Key repeat is ignored: every press
 // that arrives is one character.
 
@@ -38,6 +40,8 @@ struct Receiver {
     xkb_state* state = nullptr;
     int output = -1;
     const char* ready = nullptr;
+    unsigned stallMs = 0;
+    unsigned keys = 0;
     bool running = true;
 };
 
@@ -111,6 +115,8 @@ void OnKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t 
     auto& receiver = *static_cast<Receiver*>(data);
     if (!receiver.state || pressed != WL_KEYBOARD_KEY_STATE_PRESSED)
         return;
+    if (receiver.stallMs && ++receiver.keys % 500 == 0)
+        usleep(receiver.stallMs * 1000);
     const xkb_keycode_t keycode = key + 8;
     if (const char* sequence = TerminalSequence(xkb_state_key_get_one_sym(receiver.state, keycode))) {
         Append(receiver, sequence);
@@ -206,11 +212,13 @@ const wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemove};
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: wayland_receiver OUTPUT READY\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: wayland_receiver OUTPUT READY [STALL_MS]\n");
         return 2;
     }
     Receiver receiver;
+    if (argc == 4)
+        receiver.stallMs = static_cast<unsigned>(std::atoi(argv[3]));
     receiver.output = open(argv[1], O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     receiver.ready = argv[2];
     if (receiver.output < 0) {
