@@ -81,9 +81,11 @@ void TypingQueue::Add(TypingBlock block) {
     Report(jobs.back().Block(), TypingState::Waiting, 0);
     while (jobs.size() > bound) {
         // The block being typed stays: half a block in the sheet would be worse.
-        const std::size_t oldest = jobs.front().Started() ? 1 : 0;
-        Report(jobs[oldest].Block(), TypingState::NotTyped, 0);
-        jobs.erase(jobs.begin() + static_cast<std::ptrdiff_t>(oldest));
+        auto oldest = jobs.begin();
+        if (oldest->Started())
+            ++oldest;
+        Report(oldest->Block(), TypingState::NotTyped, 0);
+        jobs.erase(oldest);
         ++dropped;
     }
     Run();

@@ -10,7 +10,7 @@
 #include "platform/Timer.h"
 
 #include <cstddef>
-#include <deque>
+#include <list>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,7 +81,9 @@ private:
 
     Separators separators;
     std::size_t bound;
-    std::deque<TypingJob> jobs;
+    // A list: blocks added or pushed out while one is typed (typing processes events) leave
+    // the one being typed where it is.
+    std::list<TypingJob> jobs;
     std::size_t dropped = 0;
     bool running = false;
     Timer retry;

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iterator>
@@ -113,7 +114,17 @@ std::optional<JournalProblem> Journal::TakeProblem() {
 }
 
 std::string Journal::LastError() const {
-    return db ? sqlite3_errmsg(db) : "out of memory";
+    if (!db)
+        return "out of memory";
+    std::string reason = sqlite3_errmsg(db);
+    // SQLite's words for a failed system call are vague ("disk I/O error"); the system's say
+    // which (no space left, file too large, permission denied).
+    const int code = sqlite3_errcode(db);
+    const int error = sqlite3_system_errno(db);
+    if (error != 0 && (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN ||
+                       code == SQLITE_READONLY || code == SQLITE_PERM))
+        reason += std::string(" (") + std::strerror(error) + ")";
+    return reason;
 }
 
 bool Journal::Execute(const char* sql) {

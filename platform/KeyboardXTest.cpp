@@ -108,7 +108,7 @@ public:
     void EndBurst() override;
     void PrepareText(const std::string& text) override;
     std::vector<unsigned long> FocusChain() const override { return focusChain; }
-    void RefreshFocusChain() override { ReadFocusChain(); }
+    void RefreshFocusChain() override;
 
 private:
     void Load();
@@ -308,6 +308,16 @@ KeyCode XTestKeyboard::ModifierKey(KeySym keysym, unsigned& mask) const {
             return keycode;
     }
     return 0;
+}
+
+void XTestKeyboard::RefreshFocusChain() {
+    // One round trip while the focus stays where it was; the chain is walked only after a change.
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus != PointerRoot && !focusChain.empty() && focusChain.front() == focus)
+        return;
+    ReadFocusChain();
 }
 
 void XTestKeyboard::ReadFocusChain() {

@@ -2,14 +2,24 @@
 #include "platform/Responder.h"
 #include "tests/support/TestSupport.h"
 #include "text/Text.h"
+#include "tests/keyboard/ActivateWindow.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
 #include <algorithm>
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The clipboard holds toolkit text; ours is 8-bit (windows-1252 here, the test's texts are ASCII
+// but for the degree sign).
+std::string FromUtf8Lines(const QString& text) {
+    return text.toLatin1().toStdString();
+}
 
 MeasurementRecord Sample(long number) {
     MeasurementRecord record;
@@ -100,6 +110,24 @@ TEST_F(MeasurementListTest, SelectedRowsAreCopiedAndTypedAgainInTheOrderMeasured
     EXPECT_EQ(copied.substr(0, copied.find('\n')),
               "2026-12-19 18:03:12\t2026-12-19T17:03:12Z\tLumetta 2\t2\tD65 10\xB0\twaiting\t2.31\t-1.20");
     EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 2);
+}
+
+// The keys of the commands reach them (the view's own Ctrl+C would copy one cell only).
+TEST_F(MeasurementListTest, CommandKeysCopyAndTypeAgain) {
+    Fill(3);
+    MeasurementList list(nullptr, journal);
+    int typedAgain = 0;
+    list.SetTypeAgainHdl([&](const std::vector<MeasurementRecord>& records) { typedAgain += static_cast<int>(records.size()); });
+    QWidget* view = list.View().Widget();
+    view->resize(500, 300);
+    ASSERT_TRUE(ActivateWindow(*view));
+    list.View().SelectRow(0);
+    list.View().SelectRow(2);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(FromUtf8Lines(QApplication::clipboard()->text()), list.CopyText());
+    QTest::keyClick(view, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(typedAgain, 2);
 }
 
 TEST_F(MeasurementListTest, ClearingHidesTheRowsForGoodAndNewOnesStillShow) {

@@ -5,6 +5,8 @@
 #include "tests/keyboard/RecordingFixture.h"
 
 #include <QLineEdit>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -68,6 +70,34 @@ TEST_F(TypingQueueTest, OneWaitingMeasurementIsWordedAsOne) {
     queue.Add(Block(1));
     EXPECT_EQ(queue.StatusText(),
               "1 measurement waits: click into the application that should receive it");
+}
+
+// Blocks that arrive while one is being typed (typing processes events) queue behind it; those
+// pushed out past the bound are never the one being typed.
+TEST_F(TypingQueueTest, BlocksAddedWhileOneIsTypedFollowItAndTheBoundSparesIt) {
+    struct HookedKeyboard : RecordingKeyboard {
+        std::function<void()> onFirstKey;
+        void KeyEvent(unsigned char virtualKey, bool keyUp) override {
+            RecordingKeyboard::KeyEvent(virtualKey, keyUp);
+            if (auto hook = std::exchange(onFirstKey, nullptr))
+                hook();
+        }
+    } hooked;
+    SetKeyboardBackend(&hooked);
+    TypingQueue queue({item, function, block}, 2);
+    std::vector<long long> notTyped;
+    queue.SetProgressHandler([&](const TypingBlock& b, TypingState state, int) {
+        if (state == TypingState::NotTyped)
+            notTyped.push_back(b.journalId);
+    });
+    hooked.onFirstKey = [&] {
+        for (long long id = 2; id <= 4; ++id)
+            queue.Add(Block(id));
+    };
+    queue.Add(Block(1));
+    EXPECT_EQ(hooked.Events(), Taps({'A', '1', VK::Return, 'A', '4', VK::Return}));
+    EXPECT_EQ(notTyped, (std::vector<long long>{2, 3}));
+    EXPECT_EQ(queue.Waiting(), 0u);
 }
 
 // Each step reaches the journal as it is typed; "Type again" counts once the block is whole.

@@ -1,0 +1,136 @@
+// The focus moving into a window of ours after the k-th key of a block, on Wayland: a headless
+// sway with a terminal that keeps every byte, our virtual keyboard, and a Qt window of ours on
+// the same compositor. The rest of the block waits and arrives whole once our window is gone.
+#include "app/OutputSeparator.h"
+#include "app/TypingJob.h"
+#include "platform/Keyboard.h"
+#include "platform/ProgramSettings.h"
+#include "tests/keyboard/ActivateWindow.h"
+#include "tests/keyboard/CountingKeyboard.h"
+#include "tests/support/TestSupport.h"
+#include "tests/wayland/SwayReceiver.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+SwayReceiver* sway = nullptr;
+
+void RunEvents(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
+// What the terminal has once it holds at least the bytes, or after the bound.
+std::string Received(std::size_t bytes) {
+    QElapsedTimer timer;
+    timer.start();
+    while (sway->Received().size() < bytes && timer.elapsed() < 20000)
+        RunEvents(5);
+    RunEvents(150);
+    return sway->Received();
+}
+
+class WaylandFocusMovesMidBlock : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sway && sway->Ok()) << (sway ? sway->WhyNot() : "no sway");
+        ASSERT_EQ(QGuiApplication::platformName(), "wayland");
+        OpenProgramSettings(dir.File("Tarvolin.ini"));
+        std::string whyNot;
+        keyboard = OpenWaylandKeyboard(sway->Socket().c_str(), &whyNot);
+        ASSERT_TRUE(keyboard) << whyNot;
+        counting = std::make_unique<CountingKeyboard>(*keyboard);
+        SetKeyboardBackend(counting.get());
+        already = sway->Received().size();
+    }
+    void TearDown() override {
+        SetKeyboardBackend(nullptr);
+        CloseProgramSettings();
+    }
+
+    TempDir dir;
+    std::unique_ptr<KeyboardBackend> keyboard;
+    std::unique_ptr<CountingKeyboard> counting;
+    std::size_t already = 0;
+};
+
+TEST_P(WaylandFocusMovesMidBlock, TheRestWaitsAndTheWholeBlockArrivesOnce) {
+    const int k = GetParam();
+    Watchdog watchdog(120);
+    OutputSeparator item("ItemSeparator", false), function("FunctionSeparator", false),
+        block("BlockSeparator", false);
+    item.SetCode(OutputSeparator::Tab);
+    function.SetCode(OutputSeparator::Blank);
+    block.SetCode(OutputSeparator::Enter);
+    const OutputSteps first = {TextStep("52.31"), ItemStep(), TextStep("-1.20"), ItemStep(),
+                               TextStep("Ab3.40"), FunctionStep(), BlockStep()};
+    const OutputSteps second = {TextStep("7"), BlockStep()};
+    // The terminal is in raw mode: Enter arrives as CR.
+    const std::string expected = "52.31\t-1.20\tAb3.40 \r7\r";
+
+    QLineEdit ours;
+    ours.resize(300, 40);
+    std::string before;
+    counting->afterKey = [&](int keys) {
+        if (keys != k)
+            return;
+        before = Received(already + static_cast<std::size_t>(k)).substr(already);
+        // A new window takes the focus on sway.
+        ASSERT_TRUE(ActivateWindow(ours));
+    };
+    TypingQueue queue({item, function, block});
+    queue.Add({1, first, true, false});
+    queue.Add({2, second, true, false});
+    EXPECT_EQ(before, expected.substr(0, static_cast<std::size_t>(k)));
+    EXPECT_EQ(queue.Waiting(), 2u);
+
+    RunEvents(400);
+    EXPECT_EQ(sway->Received().substr(already), before);
+    EXPECT_EQ(ours.text().toStdString(), "");
+    counting->afterKey = nullptr;
+
+    // Gone, so the compositor gives the focus back to the terminal.
+    ours.hide();
+    EXPECT_EQ(Received(already + expected.size()).substr(already), expected);
+    EXPECT_EQ(queue.Waiting(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterKey, WaylandFocusMovesMidBlock, testing::Values(3, 6, 19));
+
+} // namespace
+
+// The compositor runs before the QApplication, which connects to it.
+int main(int argc, char** argv) {
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
+    std::unique_ptr<SwayReceiver> receiver;
+    if (!listing) {
+        receiver = std::make_unique<SwayReceiver>();
+        sway = receiver.get();
+    }
+    if (sway && sway->Ok()) {
+        setenv("QT_QPA_PLATFORM", "wayland", 1);
+        setenv("WAYLAND_DISPLAY", sway->Socket().c_str(), 1);
+    } else {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    int result;
+    {
+        QApplication app(argc, argv);
+        testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    sway = nullptr;
+    return result;
+}
