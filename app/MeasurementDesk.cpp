@@ -18,7 +18,9 @@ MeasurementDesk::MeasurementDesk(Window* parent, Separators separators, StatusBa
     queue.SetProgressHandler([this, recordProgress](const TypingBlock& block, TypingState state,
                                                     int steps) {
         recordProgress(block, state, steps);
-        if (block.journalId != 0)
+        // The row shows the start and the end; repainting the list after every step would slow
+        // the typing down severalfold.
+        if (block.journalId != 0 && (state != TypingState::Typing || steps == 0))
             list->Changed(block.journalId);
     });
     queue.SetStatusHandler([this](const std::string& text) {

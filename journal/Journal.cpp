@@ -256,8 +256,11 @@ bool Journal::Prepare(std::string& reason) {
 
 bool Journal::KeepAsideAndStartAgain(const std::string& reason) {
     Close();
-    const std::string keptAs = path + ".damaged-" + UtcStamp();
+    // Never over an earlier damaged file of the same second.
+    std::string keptAs = path + ".damaged-" + UtcStamp();
     std::error_code error;
+    for (int n = 2; std::filesystem::exists(keptAs, error) && n < 100; ++n)
+        keptAs = path + ".damaged-" + UtcStamp() + "-" + std::to_string(n);
     std::filesystem::rename(path, keptAs, error);
     if (error) {
         problems.push_back({JournalProblem::CannotOpen, path, reason + "; " + error.message(), {}});

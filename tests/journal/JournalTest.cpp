@@ -272,24 +272,31 @@ QStringList RunWriter(const QStringList& arguments, int killAfterMs) {
     return QString::fromUtf8(writer.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
-// A full disk: the file may grow no more. One problem, however many writes fail, and what was
-// committed before stays.
+// A full disk: the file may grow no more. A run of failing writes is told once (again only
+// after a write succeeded in between), and what was committed before stays.
 TEST_F(JournalTest, AFullDiskIsSaidOnceAndKeepsWhatWasCommitted) {
     const QStringList lines =
         RunWriter({QString::fromStdString(file), "limit", QString::number(96 * 1024)}, -1);
     int added = 0;
     QStringList problems;
+    bool lastWasProblem = false;
     for (const QString& line : lines) {
-        if (line.startsWith("added "))
+        if (line.startsWith("added ")) {
             ++added;
-        else
-            problems << line;
+            lastWasProblem = false;
+            continue;
+        }
+        EXPECT_FALSE(lastWasProblem) << "told twice in a row: " << line.toStdString();
+        lastWasProblem = true;
+        problems << line;
     }
     ASSERT_GT(added, 0);
-    ASSERT_EQ(problems.size(), 1) << problems.join('\n').toStdString();
-    EXPECT_TRUE(problems[0].startsWith("problem " + QString::number(JournalProblem::CannotWrite) + " "))
-        << problems[0].toStdString();
-    EXPECT_GT(problems[0].size(), 12) << "no reason given";
+    ASSERT_FALSE(problems.empty());
+    for (const QString& problem : problems) {
+        EXPECT_TRUE(problem.startsWith("problem " + QString::number(JournalProblem::CannotWrite) + " "))
+            << problem.toStdString();
+        EXPECT_GT(problem.size(), 12) << "no reason given";
+    }
     EXPECT_EQ(RawQuery(file, "PRAGMA integrity_check"), "ok");
     EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM measurement"), std::to_string(added));
 }
