@@ -42,7 +42,9 @@ public:
     bool CheckTRXConnection(int port);
     bool ConnectDevicePrintout(int port, unsigned long baudRate, int dataBits, int parity,
                                int stopBits);
-    // 0 when a whole line arrived, 1 when not.
+    // 0 with the next piece of the printout to type (a whole line, a long line's part that ends
+    // between tokens, or what came before the instrument fell silent), 1 and text empty while a
+    // line is still arriving.
     int GetDevicePrintout(std::string& text);
 
     bool SetTableMode(std::uint8_t mode);
