@@ -3,7 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/FontSettings.h"
 #include "app/LanguageSelector.h"
-#include "app/SettingsKeys.h"
+#include "platform/SettingsKeys.h"
 #include "app/SettingsWriteReport.h"
 #include "instrument/DeviceAccess.h"
 #include "platform/CodePage.h"

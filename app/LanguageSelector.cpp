@@ -1,6 +1,6 @@
 #include "app/LanguageSelector.h"
 
-#include "app/SettingsKeys.h"
+#include "platform/SettingsKeys.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
 #include "platform/Window.h"

@@ -7,7 +7,7 @@
 #include "app/KeyOutput.h"
 #include "app/OutputSeparator.h"
 #include "app/PrintoutTokens.h"
-#include "app/SettingsKeys.h"
+#include "platform/SettingsKeys.h"
 #include "app/TypeSteps.h"
 #include "app/WorkWindowTexts.h"
 #include "color/ColorName.h"

@@ -4,7 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/KeyboardNotice.h"
 #include "app/MyWorkWindow.h"
-#include "app/SettingsKeys.h"
+#include "platform/SettingsKeys.h"
 #include "app/SettingsWriteReport.h"
 #include "app/UserEvents.h"
 #include "platform/Config.h"

@@ -1,7 +1,7 @@
 #include "app/MyWorkWindow.h"
 
 #include "app/KORVATApp.h"
-#include "app/SettingsKeys.h"
+#include "platform/SettingsKeys.h"
 #include "app/WorkWindowTexts.h"
 #include "instrument/DeviceAccess.h"
 #include "instrument/TRXLib.h"

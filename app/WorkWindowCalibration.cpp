@@ -2,7 +2,7 @@
 
 #include "app/KORVATApp.h"
 #include "app/MyWorkWindow.h"
-#include "app/SettingsKeys.h"
+#include "platform/SettingsKeys.h"
 #include "app/WorkWindowTexts.h"
 #include "color/ConditionTexts.h"
 #include "color/TrxSet.h"

@@ -2,7 +2,7 @@
 
 #include "app/KORVATApp.h"
 #include "app/LanguageSelector.h"
-#include "app/SettingsKeys.h"
+#include "platform/SettingsKeys.h"
 #include "color/ConditionTexts.h"
 #include "color/Illuminant.h"
 #include "instrument/TRXLib.h"

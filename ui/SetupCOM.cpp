@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "app/KORVATApp.h"
-#include "app/SettingsKeys.h"
+#include "platform/SettingsKeys.h"
 #include "instrument/SerialPort.h"
 #include "platform/Config.h"
 #include "platform/MessageBox.h"

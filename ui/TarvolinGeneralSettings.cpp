@@ -1,7 +1,7 @@
 #include "ui/TarvolinGeneralSettings.h"
 
 #include "app/KORVATApp.h"
-#include "app/SettingsKeys.h"
+#include "platform/SettingsKeys.h"
 #include "color/TrxSet.h"
 #include "platform/Config.h"
 #include "ui/ListSelection.h"
