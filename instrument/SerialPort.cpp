@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "instrument/TextGroups.h"
-#include "platform/MessageBox.h"
-#include "platform/MessageParent.h"
+#include "platform/Prompter.h"
 #include "platform/SerialLine.h"
 #include "text/Text.h"
 
@@ -41,10 +40,9 @@ bool SerialPort::Open(int port, bool showError) {
         return true;
     }
     if (showError && !name.empty()) {
-        InfoBox box(GetMessageParent(),
-                    name + " (" + path + "):" + TextSegment(TextGroup::DeviceTexts)[0]);
-        box.ToTop();
-        box.Execute();
+        AskUser(BoxKind::Info, WB_OK, "",
+                name + " (" + path + "):" + TextSegment(TextGroup::DeviceTexts)[0],
+                PromptOwner::MessageParent, true);
     }
     return false;
 }

@@ -1,8 +1,7 @@
 #include "instrument/TRXDevice.h"
 
 #include "instrument/ReplyReader.h"
-#include "instrument/WaitCursor.h"
-#include "platform/Misc.h"
+#include "platform/Prompter.h"
 #include "platform/WireTrace.h"
 
 // Factory rate first and the rare ones last; the final 9600 is the alternative probe.
@@ -192,7 +191,7 @@ bool TRXDevice::EstablishLink() {
             ClosePort();
             return false;
         }
-        Sound::Beep();
+        CurrentPrompter().Beep();
         if (Probe(false)) {
             found = true;
             break;
@@ -238,7 +237,7 @@ bool TRXDevice::SearchPorts(int preferred, int& found) {
 }
 
 bool TRXDevice::CheckPort(int portNumber) {
-    WaitCursor cursor;
+    BusyIndicator cursor;
     cursor.Show();
     return port.Open(portNumber, true) && EstablishLink();
 }

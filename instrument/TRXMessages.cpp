@@ -4,8 +4,7 @@
 
 #include "instrument/TRXProtokoll.h"
 #include "instrument/TextGroups.h"
-#include "platform/MessageBox.h"
-#include "platform/MessageParent.h"
+#include "platform/Prompter.h"
 #include "text/Text.h"
 
 bool TRXProtokoll::ShowErrorMessage() {
@@ -30,8 +29,7 @@ bool TRXProtokoll::ShowErrorMessage() {
             message = margin + TextSegment(TextGroup::TableErrors)[errorCode] + margin;
         }
     }
-    MessBox box(GetMessageParent(), WB_OK, title, message);
-    box.Execute();
+    AskUser(BoxKind::Message, WB_OK, title, message);
     errorCode = 0;
     return false;
 }
@@ -42,8 +40,6 @@ bool TRXProtokoll::FailureReport() {
     std::string text = "Debug message from TRXProtokoll\n\nSendBuffer: " + CommandBufferText() +
                        "\nReceiveBuffer: " + ReplyBufferText() +
                        "\nPosBuffer: " + std::to_string(ReadPosition());
-    InfoBox box(GetMessageParent(), text);
-    box.ToTop();
-    box.Execute();
+    AskUser(BoxKind::Info, WB_OK, "", text, PromptOwner::MessageParent, true);
     return false;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "instrument/WaitCursor.h"
+#include "platform/Prompter.h"
 #include "platform/Tick.h"
 
 namespace {
@@ -335,7 +335,7 @@ bool TRXProtokoll::MeasurementControl(int code, int waitSeconds) {
     if (newRate == 0)
         return Exchange(command, [&] { return ExpectByte(0x1F) && ExpectErrorWord() && AtEnd(); });
 
-    WaitCursor cursor;
+    BusyIndicator cursor;
     cursor.Show();
     SerialPort& line = Port();
     unsigned long previousRate = line.BaudRate();
