@@ -5,7 +5,6 @@
 #include "app/LanguageSelector.h"
 #include "platform/SettingsKeys.h"
 #include "app/SettingsWriteReport.h"
-#include "instrument/DeviceAccess.h"
 #include "platform/CodePage.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
@@ -35,7 +34,6 @@ int colorSystem = 1;
 bool commandBusy = false;
 TRXLib* instrumentLibrary = nullptr;
 void (*destroyInstrumentLibrary)(TRXLib*) = nullptr;
-std::unique_ptr<DeviceAccess> deviceAccess;
 
 const char* Module = "kvapp";
 
@@ -141,19 +139,6 @@ void KORVATApp::SetInstrumentLibrary(TRXLib* library, void (*destroy)(TRXLib*)) 
 
 TRXLib* KORVATApp::GetInstrumentLibrary() {
     return instrumentLibrary;
-}
-
-void KORVATApp::SetDeviceAccess(DeviceAccess* access) {
-    if (deviceAccess.get() != access)
-        deviceAccess.reset(access);
-}
-
-DeviceAccess* KORVATApp::GetDeviceAccess() {
-    return deviceAccess.get();
-}
-
-void KORVATApp::DestroyDeviceAccess() {
-    deviceAccess.reset();
 }
 
 void KORVATApp::InitFramework(int argc, const char* const* argv, const std::string& textFileCode) {

@@ -12,7 +12,6 @@ class FontSettings;
 class Help;
 class StartupLogo;
 class TRXLib;
-class DeviceAccess;
 
 class KORVATApp : public Application {
 public:
@@ -50,14 +49,10 @@ public:
     static std::string GetProductName() { return "Korvatek Tarvolin"; }
     static std::string GetVersionText() { return "V2.5"; }
 
-    // The instrument library, owned by the framework from the main window's construction on.
+    // The instrument library, for the dialogs that show what it identified; destroyed with the
+    // framework when destroy is given, else owned by its creator (the instrument session).
     static void SetInstrumentLibrary(TRXLib* library, void (*destroy)(TRXLib*));
     static TRXLib* GetInstrumentLibrary();
-    // The device access layer, owned by the framework from the main window's construction until
-    // DestroyDeviceAccess.
-    static void SetDeviceAccess(DeviceAccess* access);
-    static DeviceAccess* GetDeviceAccess();
-    static void DestroyDeviceAccess();
 
 protected:
     // Hides and destroys the start logo, if one is shown.

@@ -4,12 +4,13 @@
 #include "app/CommandLine.h"
 #include "app/KeyboardNotice.h"
 #include "app/MyWorkWindow.h"
-#include "platform/SettingsKeys.h"
 #include "app/SettingsWriteReport.h"
 #include "app/UserEvents.h"
 #include "platform/Config.h"
-#include "platform/DeviceLock.h"
 #include "platform/Menu.h"
+#include "platform/TerminationSignals.h"
+#include "session/GuiPrompter.h"
+#include "session/InstrumentSession.h"
 #include "text/Text.h"
 #include "ui/Logo.h"
 
@@ -37,20 +38,30 @@ void MyApp::Main(int argc, char** argv) {
     SettingsWriteReportTextsLoaded();
 
     BuildMenus();
+    // A logout, a service manager or Ctrl+C end the program as File > Quit does.
+    HandleTerminationSignals([this](int) { QuitProgram(); });
     mainWindow = new MyWorkWindow;
-    commands = mainWindow;
-    // Where typed values cannot reach every application, the operator learns it at once.
-    if (mainWindow->IsConnected())
-        TellKeyboardLimitationOnce(mainWindow);
+    {
+        // Boxes the session asks for on its thread open here, over the main window.
+        GuiPrompter prompter;
+        InstrumentSession instrument(*mainWindow, GetProgramDir());
+        SetInstrumentLibrary(instrument.Library(), nullptr);
+        mainWindow->Attach(&instrument);
+        session = &instrument;
+        instrument.Start();
 
-    Wait(false);
-    Execute();
+        Wait(false);
+        Execute();
 
-    commands = nullptr;
+        // The function list is stored and the port let go before the window goes.
+        session = nullptr;
+        instrument.Shutdown();
+        SetInstrumentLibrary(nullptr, nullptr);
+    }
+    ReleaseTerminationSignals();
     delete mainWindow;
     mainWindow = nullptr;
     DestroyMenus();
-    DestroyDeviceAccess();
     ExitFramework();
 }
 
@@ -91,17 +102,19 @@ void MyApp::DestroyMenus() {
 }
 
 void MyApp::MenuQuitSelect(Menu* menu) {
-    if (commands)
-        commands->StopMeasurementTimer();
     if (menu->GetCurItemId() == 2)
-        Quit();
-    if (commands)
-        commands->StartMeasurementTimer();
+        QuitProgram();
 }
 
+void MyApp::QuitProgram() {
+    // A search or a connect that runs stops at once instead of trying the remaining ports.
+    if (session)
+        session->Cancel();
+    Quit();
+}
+
+// The commands wait in the session's queue behind what talks to the instrument now.
 void MyApp::MenuSettingsSelect(Menu* menu) {
-    if (commands)
-        commands->StopMeasurementTimer();
     switch (menu->GetCurItemId()) {
     case 1:
         PostUserEvent(UserEvents::GeneralSettings);
@@ -116,8 +129,6 @@ void MyApp::MenuSettingsSelect(Menu* menu) {
         break;
     }
     Wait(true);
-    if (commands && commands->IsConnected())
-        commands->StartMeasurementTimer();
 }
 
 void MyApp::MenuHelpSelect(Menu*) {
@@ -127,48 +138,34 @@ void MyApp::MenuHelpSelect(Menu*) {
 }
 
 void MyApp::UserEvent(unsigned long event, void*) {
-    if (event == UserEvents::MeasurementCycle) {
-        // The cycle checks the device lock itself.
-        if (commands)
-            commands->MeasurementCycle();
-        return;
-    }
-    if (IsCommandBusy()) {
-        // Dropped, not queued; the poster's wait cursor goes off with it.
-        Wait(false);
-        return;
-    }
-    if (IsDeviceLocked()) {
-        PostUserEvent(event);
-        return;
-    }
-    DeviceLock lock;
+    // The poster's wait cursor goes off when the command is taken or dropped.
     Wait(false);
-    SetCommandBusy(true);
-    if (commands) {
-        switch (event) {
-        case UserEvents::Calibration:
-            commands->Calibrate();
-            break;
-        case UserEvents::PortSetup:
-            commands->PortSetup();
-            break;
-        case UserEvents::GeneralSettings:
-            commands->GeneralSettings();
-            break;
-        case UserEvents::OutputSetup:
-            commands->OutputSetup();
-            break;
-        case UserEvents::GuidedSetup:
-            commands->GuidedSetup();
-            break;
-        case UserEvents::ConnectOrDisconnect:
-            commands->ToggleConnection(static_cast<int>(TextToLong(
-                ReadSettingDefault(SettingsKeys::Settings, SettingsKeys::DeviceClass, "0"))));
-            break;
-        default:
-            break;
-        }
+    if (!session)
+        return;
+    switch (event) {
+    case UserEvents::Calibration:
+        session->Request(SessionCommand::Calibrate);
+        break;
+    case UserEvents::PortSetup:
+        session->Request(SessionCommand::PortSetup);
+        break;
+    case UserEvents::GeneralSettings:
+        session->Request(SessionCommand::GeneralSettings);
+        break;
+    case UserEvents::OutputSetup:
+        session->Request(SessionCommand::OutputSetup);
+        break;
+    case UserEvents::GuidedSetup:
+        session->Request(SessionCommand::GuidedSetup);
+        break;
+    case UserEvents::ConnectOrDisconnect:
+        // While a search or a connect runs, button 1 stops it instead.
+        if (session->State().connecting)
+            session->Cancel();
+        else
+            session->Request(SessionCommand::ToggleConnection);
+        break;
+    default:
+        break;
     }
-    SetCommandBusy(false);
 }

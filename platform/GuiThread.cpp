@@ -14,6 +14,12 @@ namespace {
 std::mutex callsMutex;
 std::condition_variable callsDone;
 bool callsClosed = false;
+// Work posted before the calls were closed never runs once they are open again.
+unsigned callsGeneration = 0;
+
+bool MayRun(unsigned generation) {
+    return !callsClosed && generation == callsGeneration;
+}
 
 // One call that another thread waits for.
 struct PendingCall {
@@ -36,12 +42,17 @@ void PostToGuiThread(std::function<void()> work) {
     QObject* context = GuiContext();
     if (!context)
         return;
+    unsigned generation = 0;
+    {
+        std::lock_guard lock(callsMutex);
+        generation = callsGeneration;
+    }
     QMetaObject::invokeMethod(
         context,
-        [work = std::move(work)] {
+        [generation, work = std::move(work)] {
             {
                 std::lock_guard lock(callsMutex);
-                if (callsClosed)
+                if (!MayRun(generation))
                     return;
             }
             work();
@@ -58,18 +69,20 @@ bool RunOnGuiThread(const std::function<void()>& work) {
     if (!context)
         return false;
     auto call = std::make_shared<PendingCall>();
+    unsigned generation = 0;
     {
         std::lock_guard lock(callsMutex);
         if (callsClosed)
             return false;
+        generation = callsGeneration;
     }
     // The work is copied: a caller that gave up waiting has left its frame.
     QMetaObject::invokeMethod(
         context,
-        [call, work] {
+        [call, work, generation] {
             {
                 std::lock_guard lock(callsMutex);
-                if (callsClosed)
+                if (!MayRun(generation))
                     return;
                 call->running = true;
             }
@@ -95,4 +108,5 @@ void CloseGuiCalls() {
 void OpenGuiCalls() {
     std::lock_guard lock(callsMutex);
     callsClosed = false;
+    ++callsGeneration;
 }

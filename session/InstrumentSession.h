@@ -11,6 +11,7 @@
 #include "session/SessionState.h"
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,9 @@ public:
     // The state as last shown to the view.
     SessionState State() const;
 
+    // The instrument library exists from construction on; dialogs read what it identified while
+    // the session waits for them.
+    TRXLib* Library() const { return library.get(); }
     // Worker thread while the session runs (and for the view's dialogs, which it waits for).
     DeviceAccess* Access() const { return access.get(); }
     FunctionCatalogue& Functions() { return functionList; }
