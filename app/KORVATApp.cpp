@@ -14,6 +14,7 @@
 #include "platform/ProgramSettings.h"
 #include "platform/Resources.h"
 #include "platform/SettingsLocation.h"
+#include "platform/StopFlag.h"
 #include "text/Text.h"
 #include "ui/BalloonWindow.h"
 #include "ui/StartupLogo.h"
@@ -143,6 +144,8 @@ TRXLib* KORVATApp::GetInstrumentLibrary() {
 
 void KORVATApp::InitFramework(int argc, const char* const* argv, const std::string& textFileCode) {
     const FrameworkArguments args = ScanFrameworkArguments(argc, argv);
+    // The instrument still runs on this thread: its serial waits keep the windows answering.
+    SetWaitIdleHook(&Application::Reschedule);
     EnableSVLook(false);
     programFile = std::make_unique<std::string>(ProgramFilePath(argc > 0 ? argv[0] : nullptr));
     // The bitmaps lie beside the program.

@@ -5,6 +5,7 @@
 #include "instrument/TextGroups.h"
 #include "platform/Prompter.h"
 #include "platform/SerialLine.h"
+#include "platform/StopFlag.h"
 #include "text/Text.h"
 
 namespace {
@@ -39,7 +40,7 @@ bool SerialPort::Open(int port, bool showError) {
         portNumber = port;
         return true;
     }
-    if (showError && !name.empty()) {
+    if (showError && !name.empty() && !InstrumentStop().Requested()) {
         AskUser(BoxKind::Info, WB_OK, "",
                 name + " (" + path + "):" + TextSegment(TextGroup::DeviceTexts)[0],
                 PromptOwner::MessageParent, true);

@@ -2,6 +2,7 @@
 
 #include "instrument/ReplyReader.h"
 #include "platform/Prompter.h"
+#include "platform/StopFlag.h"
 #include "platform/WireTrace.h"
 
 // Factory rate first and the rare ones last; the final 9600 is the alternative probe.
@@ -114,6 +115,8 @@ bool TRXDevice::ExpectByte(std::uint8_t expected) {
 }
 
 bool TRXDevice::NextAttempt() {
+    if (InstrumentStop().Requested())
+        return false;
     switch (wakeState) {
     case 0:
         wakeState = 2;
@@ -186,6 +189,11 @@ bool TRXDevice::EstablishLink() {
     }
     bool found = false;
     for (int i = 0;; ++i) {
+        if (InstrumentStop().Requested()) {
+            replyTimeout = normalReplyTimeout;
+            ClosePort();
+            return false;
+        }
         // Every rate starts from a freshly opened port with empty buffers.
         if (!port.Reopen()) {
             ClosePort();
@@ -227,12 +235,15 @@ bool TRXDevice::SearchPorts(int preferred, int& found) {
             return true;
     }
     for (found = 0; found < SerialPort::PortCount(); ++found) {
+        if (InstrumentStop().Requested())
+            break;
         if (found == preferred)
             continue;
         if (port.Open(found, false) && EstablishLink())
             return true;
     }
     found = -1;
+    ClosePort();
     return false;
 }
 

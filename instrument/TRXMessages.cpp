@@ -5,6 +5,7 @@
 #include "instrument/TRXProtokoll.h"
 #include "instrument/TextGroups.h"
 #include "platform/Prompter.h"
+#include "platform/StopFlag.h"
 #include "text/Text.h"
 
 bool TRXProtokoll::ShowErrorMessage() {
@@ -35,7 +36,8 @@ bool TRXProtokoll::ShowErrorMessage() {
 }
 
 bool TRXProtokoll::FailureReport() {
-    if (!debugReport)
+    // A stopped exchange did not fail: the operator asked for it.
+    if (!debugReport || InstrumentStop().Requested())
         return false;
     std::string text = "Debug message from TRXProtokoll\n\nSendBuffer: " + CommandBufferText() +
                        "\nReceiveBuffer: " + ReplyBufferText() +
