@@ -14,7 +14,6 @@
 #include "platform/ProgramSettings.h"
 #include "platform/Resources.h"
 #include "platform/SettingsLocation.h"
-#include "platform/StopFlag.h"
 #include "text/Text.h"
 #include "ui/BalloonWindow.h"
 #include "ui/StartupLogo.h"
@@ -144,8 +143,6 @@ TRXLib* KORVATApp::GetInstrumentLibrary() {
 
 void KORVATApp::InitFramework(int argc, const char* const* argv, const std::string& textFileCode) {
     const FrameworkArguments args = ScanFrameworkArguments(argc, argv);
-    // The instrument still runs on this thread: its serial waits keep the windows answering.
-    SetWaitIdleHook(&Application::Reschedule);
     EnableSVLook(false);
     programFile = std::make_unique<std::string>(ProgramFilePath(argc > 0 ? argv[0] : nullptr));
     // The bitmaps lie beside the program.

@@ -1,5 +1,8 @@
 #include "app/MyApp.h"
 
+#include <atomic>
+#include <cstdlib>
+
 #include "app/Boxes.h"
 #include "app/CommandLine.h"
 #include "app/KeyboardNotice.h"
@@ -13,6 +16,16 @@
 #include "session/InstrumentSession.h"
 #include "text/Text.h"
 #include "ui/Logo.h"
+
+namespace {
+// The toolkit ends the program with exit() when the X server goes away; the static objects must
+// not be destroyed under the instrument session's thread, which still runs then.
+std::atomic<bool> sessionRunning{false};
+void EndAtOnceWhileTheSessionRuns() {
+    if (sessionRunning)
+        std::_Exit(1);
+}
+} // namespace
 
 MyApp::MyApp() = default;
 MyApp::~MyApp() = default;
@@ -41,6 +54,8 @@ void MyApp::Main(int argc, char** argv) {
     // A logout, a service manager or Ctrl+C end the program as File > Quit does.
     HandleTerminationSignals([this](int) { QuitProgram(); });
     mainWindow = new MyWorkWindow;
+    // Where typed values cannot reach every application, the operator learns it at once.
+    mainWindow->OnFirstConnected([this] { TellKeyboardLimitationOnce(mainWindow); });
     {
         // Boxes the session asks for on its thread open here, over the main window.
         GuiPrompter prompter;
@@ -48,6 +63,8 @@ void MyApp::Main(int argc, char** argv) {
         SetInstrumentLibrary(instrument.Library(), nullptr);
         mainWindow->Attach(&instrument);
         session = &instrument;
+        sessionRunning = true;
+        std::atexit(EndAtOnceWhileTheSessionRuns);
         instrument.Start();
 
         Wait(false);
@@ -56,6 +73,7 @@ void MyApp::Main(int argc, char** argv) {
         // The function list is stored and the port let go before the window goes.
         session = nullptr;
         instrument.Shutdown();
+        sessionRunning = false;
         SetInstrumentLibrary(nullptr, nullptr);
     }
     ReleaseTerminationSignals();

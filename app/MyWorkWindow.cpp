@@ -2,7 +2,6 @@
 
 #include "app/KORVATApp.h"
 #include "app/KeyOutput.h"
-#include "app/KeyboardNotice.h"
 #include "app/TypeSteps.h"
 #include "platform/Application.h"
 #include "platform/Keyboard.h"
@@ -151,10 +150,10 @@ void MyWorkWindow::ShowState(const SessionState& state) {
     statusBar->SetItemText(ConditionsField, state.conditionsText);
     if (settled)
         SetText(state.connected ? BaseTitle() + " - " + state.deviceName : BaseTitle());
-    // Where typed values cannot reach every application, the operator learns it at once.
-    if (state.connected && keyboardNoticeDue) {
-        keyboardNoticeDue = false;
-        TellKeyboardLimitationOnce(this);
+    if (state.connected && firstConnected) {
+        auto once = std::move(firstConnected);
+        firstConnected = nullptr;
+        once();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 #include "session/SessionView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ public:
 
     // The session whose state this window shows; set before it starts.
     void Attach(InstrumentSession* session);
+    // Called once, when the window first shows an instrument connected.
+    void OnFirstConnected(std::function<void()> call) { firstConnected = std::move(call); }
 
     // SessionView, on the GUI thread.
     void ShowState(const SessionState& state) override;
@@ -79,5 +82,5 @@ private:
     InstrumentSession* session = nullptr;
     SessionState shown;
     bool imageShown = false;
-    bool keyboardNoticeDue = true;
+    std::function<void()> firstConnected;
 };

@@ -11,8 +11,10 @@
 
 namespace {
 
-std::mutex callsMutex;
-std::condition_variable callsDone;
+// Never destroyed: a worker may still wait on them when the program exits (an X server that
+// went away ends the program from inside the event loop).
+std::mutex& callsMutex = *new std::mutex;
+std::condition_variable& callsDone = *new std::condition_variable;
 bool callsClosed = false;
 // Work posted before the calls were closed never runs once they are open again.
 unsigned callsGeneration = 0;

@@ -7,6 +7,7 @@
 #include "platform/GuiThread.h"
 #include "platform/ProgramSettings.h"
 #include "platform/SettingsKeys.h"
+#include "platform/StopFlag.h"
 #include "platform/Timer.h"
 #include "platform/WorkerThread.h"
 #include "session/SessionView.h"
@@ -39,7 +40,12 @@ InstrumentSession::~InstrumentSession() {
 void InstrumentSession::Post(std::function<void()> work) {
     ++queued;
     worker->Post([this, work = std::move(work)] {
+        // A stop asked for ends what ran then, not what comes next; at the end it stays.
+        if (!shutDown)
+            InstrumentStop().Clear();
+        working = true;
         work();
+        working = false;
         --queued;
     });
 }
@@ -49,7 +55,11 @@ void InstrumentSession::Start() {
         access = std::make_unique<DeviceAccess>(library.get(), programFolder);
         measurementTimer = std::make_unique<Timer>();
         measurementTimer->ChangeTimeout(1000);
-        measurementTimer->SetTimeoutHdl([this](Timer*) { MeasurementCycle(); });
+        measurementTimer->SetTimeoutHdl([this](Timer*) {
+            working = true;
+            MeasurementCycle();
+            working = false;
+        });
 
         state.guidedSetupButton = true; // shown before the first connect, disabled by it
         addNames = static_cast<unsigned char>(
@@ -60,14 +70,15 @@ void InstrumentSession::Start() {
 }
 
 bool InstrumentSession::Request(SessionCommand command) {
-    // A command while another one is queued or runs is dropped, as it always was; one that
-    // arrives while the cycle talks to the instrument waits in the queue behind it.
-    int none = 0;
-    if (!commandsInFlight.compare_exchange_strong(none, 1))
+    // A command while another one runs (its dialog or box is open) is dropped, as it always
+    // was; one that arrives while the cycle or a connect talks to the instrument waits in the
+    // queue behind it and runs once that is over.
+    if (commandRunning)
         return false;
     Post([this, command] {
+        commandRunning = true;
         RunCommand(command);
-        commandsInFlight = 0;
+        commandRunning = false;
     });
     return true;
 }
@@ -96,7 +107,7 @@ void InstrumentSession::RunCommand(SessionCommand command) {
 }
 
 void InstrumentSession::Cancel() {
-    // Reached through the serial layer's stop flag once it has one.
+    InstrumentStop().Request();
 }
 
 void InstrumentSession::Shutdown() {
@@ -243,9 +254,11 @@ void InstrumentSession::Connect(int port, bool portSettingEmpty, int deviceClass
         StoreFunctionList();
     }
 
+    // The window shows the outcome before the mode is applied, which may ask a question.
     state.connecting = false;
     state.guidedSetupButton = state.connectButton = true;
     UpdateSettingsMenu(deviceClass, true);
+    Publish();
     ApplyMeasurementMode(deviceClass, true);
     DownloadConditions(deviceClass);
     Publish();

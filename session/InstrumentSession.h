@@ -37,7 +37,7 @@ public:
     // GUI thread. Creates the instrument library and the device access layer on the worker and
     // connects the configured instrument.
     void Start();
-    // Queues a command. False when it is dropped because another command is queued or runs.
+    // Queues a command. False when it is dropped because another command runs.
     bool Request(SessionCommand command);
     // Asks a search or a connect that runs to stop.
     void Cancel();
@@ -45,6 +45,8 @@ public:
     void Shutdown();
     // True when nothing is queued and the worker waits (the measurement timer may run).
     bool IsIdle() const;
+    // True while the worker talks to the instrument or waits for the GUI (a command or a cycle).
+    bool IsWorking() const { return working; }
     // The state as last shown to the view.
     SessionState State() const;
 
@@ -61,8 +63,8 @@ protected:
     virtual bool PortSetup();
     virtual bool GeneralSettings();
     virtual bool OutputSetup();
-    void GuidedSetup();
-    void ToggleConnection(int deviceClass);
+    virtual void GuidedSetup();
+    virtual void ToggleConnection(int deviceClass);
     void Connect(int port, bool portSettingEmpty, int deviceClass);
     void Disconnect(int deviceClass);
 
@@ -120,7 +122,8 @@ private:
     // Between the threads.
     mutable std::mutex shownMutex;
     SessionState shown;
-    std::atomic<int> commandsInFlight{0};
+    std::atomic<bool> commandRunning{false};
     std::atomic<int> queued{0};
-    bool shutDown = false;
+    std::atomic<bool> working{false};
+    std::atomic<bool> shutDown{false};
 };

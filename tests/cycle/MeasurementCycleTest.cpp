@@ -101,11 +101,9 @@ protected:
     std::string Typed() const { return RecordedText(keyboard.Events()); }
     // Closes the window and the instrument, and forgets the choice of functions.
     void Restart() {
-        app.SetCommandTarget(nullptr);
-        window.reset();
+        Close();
         for (const std::string& name : selected)
             WriteProgramSetting("Functions", name, "0");
-        KORVATApp::DestroyDeviceAccess();
         app.DestroyMenus();
         app.ExitFramework();
         OpenProgramSettings(dir.File("Tarvolin.ini"));
@@ -177,7 +175,7 @@ TEST_F(Cycle, ALabelStaysWhenItsFunctionTypesNothing) {
     Set("Label", "1");
     Start({"--measurements", "1"}, {{"CIE dLab dE", "CIE Lab"}});
     // A difference formula that gives no values.
-    window->GetFunctionList().FindByName("CIE dLab dE")->code = 8;
+    session->Functions().FindByName("CIE dLab dE")->code = 8;
     RunUntilBlocks(1);
     EXPECT_EQ(Typed(), "CIE dLab dE\tCIE Lab\t1.25\t2.25\t3.25;\n");
 }
@@ -198,7 +196,7 @@ TEST_F(Cycle, StoredMeasurementsComeOutOnceEachInOrderAlsoWithACommandWhileTypin
     RunUntilBlocks(3);
     EXPECT_EQ(Typed(), "1.25\t2.25\t3.25;\n2.25\t3.25\t4.25;\n3.25\t4.25\t5.25;\n");
     EXPECT_EQ(beeps, 3);
-    EXPECT_EQ(window->portSetups, 1);
+    EXPECT_EQ(session->portSetups, 1);
 }
 
 TEST_F(Cycle, AMeasurementWaitsWhileOurWindowIsActiveAndIsTypedOnceAfterwards) {
@@ -278,7 +276,7 @@ TEST_F(Cycle, PulledMidBlockTheBlockEndsOnceThePollsGiveUpAndReconnectingResumes
     // Plugged in again; button 1 connects.
     sims.clear();
     Sim(0, {"--measurements", "1"});
-    window->ToggleConnection(0);
+    Run(SessionCommand::ToggleConnection);
     ASSERT_TRUE(window->IsConnected());
     keyboard.Clear();
     RunUntilBlocks(1);
