@@ -41,6 +41,11 @@ void MainWindow::Set(const char* key, const std::string& value) {
 }
 
 void MainWindow::Open() {
+    OpenWithoutWaiting();
+    Settle();
+}
+
+void MainWindow::OpenWithoutWaiting() {
     const char* argv[] = {program.c_str(), "-S"};
     app.InitFramework(2, argv, "TRVL");
     for (const char* group : {"Device", "TRXLib", "TRVL", "KORVAT", "TRXSTR", "FRBSTR"})
@@ -53,7 +58,6 @@ void MainWindow::Open() {
     window->Attach(session.get());
     app.SetCommandTarget(session.get());
     session->Start();
-    Settle();
 }
 
 void MainWindow::Close() {

@@ -34,7 +34,7 @@ public:
     using InstrumentSession::InstrumentSession;
     bool PortSetup() override {
         ++portSetups;
-        calls.push_back("PortSetup");
+        calls.push_back(State().connecting ? "PortSetup during a connect" : "PortSetup");
         return portConfirmed;
     }
     bool GeneralSettings() override {
@@ -80,6 +80,8 @@ protected:
     // Starts up as the program does: framework, texts, menus, then the window and its session,
     // and waits until the session has connected.
     void Open();
+    // The same without waiting for the first connect.
+    void OpenWithoutWaiting();
     // Shuts the session down (the function list stored, the instrument let go), then closes the
     // window.
     void Close();
