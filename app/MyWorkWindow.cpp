@@ -4,6 +4,7 @@
 #include "app/KeyOutput.h"
 #include "app/TypeSteps.h"
 #include "platform/Application.h"
+#include "platform/KeyShortcut.h"
 #include "platform/Keyboard.h"
 #include "platform/Menu.h"
 #include "platform/Misc.h"
@@ -54,6 +55,12 @@ MyWorkWindow::MyWorkWindow()
     EnableButton(CalibrateButton, false);
     // Shown before the first connect, so that the window paints while ports are searched.
     Show();
+
+    // Escape stops a search or a connect, as button 1 does while it runs.
+    OnEscapeKey(*this, [this] {
+        if (session && session->State().connecting)
+            session->Cancel();
+    });
 
     TextSegment separatorNames(WorkWindowTexts::SeparatorGroup);
     for (unsigned long i = 0; i < OutputSeparator::CodeCount; ++i)

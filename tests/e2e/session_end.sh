@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# How the program ends while it talks to an instrument. File > Quit during the start-up search
-# of four silent ports (terminals that never answer) ends it within a second. SIGTERM while it
+# How the program stops what it does with an instrument. During the start-up search of four
+# silent ports (terminals that never answer) Escape stops the search at once, and File > Quit
+# ends the program within a second. SIGTERM while it
 # is connected to trxsim ends it as File > Quit does: the function list is stored, and another
 # user can take the terminal at once.
 STAGE=$1
@@ -11,9 +12,11 @@ start_session
 # Milliseconds of the monotonic clock.
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# Four terminals whose other end never writes; the links COM1..COM4 lead to them.
+# Four terminals whose other end never answers; the links COM1..COM4 lead to them. The time of
+# the last byte the program sent to any of them (ms of the real-time clock) is kept in
+# last-byte.
 python3 - "$TMP" <<'PY' &
-import os, pty, sys, time
+import os, pty, select, sys, time
 masters = []
 for n in range(1, 5):
     master, slave = pty.openpty()
@@ -21,7 +24,18 @@ for n in range(1, 5):
     masters.append(master)
     os.close(slave)
 open(f"{sys.argv[1]}/ports.ready", "w").close()
-time.sleep(600)
+end = time.time() + 600
+while time.time() < end:
+    ready, _, _ = select.select(masters, [], [], 1)
+    for master in ready:
+        try:
+            os.read(master, 4096)
+        except OSError:
+            time.sleep(0.01)  # no slave open at the moment
+            continue
+        with open(f"{sys.argv[1]}/last-byte.new", "w") as f:
+            f.write(str(time.time_ns() // 1000000))
+        os.replace(f"{sys.argv[1]}/last-byte.new", f"{sys.argv[1]}/last-byte")
 PY
 SIM=$!
 for _ in $(seq 100); do [ -e "$TMP/ports.ready" ] && break; sleep 0.05; done
@@ -30,11 +44,29 @@ for _ in $(seq 100); do [ -e "$TMP/ports.ready" ] && break; sleep 0.05; done
 INI=$TMP/search.ini
 printf '[Settings]\r\nDeviceClass=0\r\nPort=\r\n[Ports]\r\nCOM1=%s\r\nCOM2=%s\r\nCOM3=%s\r\nCOM4=%s\r\n' \
     "$TMP/COM1" "$TMP/COM2" "$TMP/COM3" "$TMP/COM4" >"$INI"
-"$STAGE/bin/Tarvolin" -S -o "$INI" 2>"$TMP/stderr" &
-APP=$!
-WIN=$(main_window "the search of silent ports")
-sleep 1 # well into the search, which takes half a minute
-xdotool windowfocus --sync "$WIN"
+start_search() {
+    rm -f "$TMP/last-byte"
+    "$STAGE/bin/Tarvolin" -S -o "$INI" 2>"$TMP/stderr" &
+    APP=$!
+    WIN=$(main_window "the search of silent ports")
+    sleep 1 # well into the search, which takes half a minute
+    [ -e "$TMP/last-byte" ] || fail "the search sent nothing"
+    xdotool windowfocus --sync "$WIN"
+}
+
+# Escape stops the search: nothing more reaches the ports, and the program goes on.
+start_search
+xdotool key Escape
+STOPPED=$(now_ms)
+sleep 2
+LAST=$(cat "$TMP/last-byte")
+echo "Escape during the search: the last byte went out $((LAST - STOPPED)) ms after the key"
+[ $((LAST - STOPPED)) -lt 1000 ] || fail "the search went on for $((LAST - STOPPED)) ms after Escape"
+kill -0 "$APP" 2>/dev/null || fail "the program ended on Escape"
+quit_program "$WIN" "after the stopped search"
+
+# File > Quit during the search ends the program within a second.
+start_search
 open_menu alt+f "$(visible_windows)" "the search of silent ports"
 START=$(now_ms)
 xdotool key Return
