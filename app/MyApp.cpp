@@ -60,7 +60,7 @@ void MyApp::Main(int argc, char** argv) {
         // Boxes the session asks for on its thread open here, over the main window.
         GuiPrompter prompter;
         InstrumentSession instrument(*mainWindow, GetProgramDir());
-        SetInstrumentLibrary(instrument.Library(), nullptr);
+        SetInstrumentLibrary(instrument.Library());
         mainWindow->Attach(&instrument);
         session = &instrument;
         sessionRunning = true;
@@ -74,7 +74,7 @@ void MyApp::Main(int argc, char** argv) {
         session = nullptr;
         instrument.Shutdown();
         sessionRunning = false;
-        SetInstrumentLibrary(nullptr, nullptr);
+        SetInstrumentLibrary(nullptr);
     }
     ReleaseTerminationSignals();
     delete mainWindow;

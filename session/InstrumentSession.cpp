@@ -28,8 +28,8 @@ constexpr int UsbClass = 5;
 } // namespace
 
 InstrumentSession::InstrumentSession(SessionView& view, std::string programFolder)
-    : view(view), programFolder(std::move(programFolder)),
-      worker(std::make_unique<WorkerThread>()), library(std::make_unique<TRXLib>()) {
+    : view(view), programFolder(std::move(programFolder)), worker(std::make_unique<WorkerThread>()),
+      library(std::make_unique<TRXLib>()) {
     OpenGuiCalls();
 }
 

@@ -14,7 +14,7 @@ struct InstrumentIdentity {
     std::string name; // as the title shows it
     int deviceType = 0;
     int softwareVersion = 0;
-    int deviceClass = 0;   // the "DeviceClass" setting
+    int deviceClass = 0;    // the "DeviceClass" setting
     std::string connection; // the device path of the port, or "USB"
 };
 

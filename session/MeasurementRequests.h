@@ -30,8 +30,7 @@ public:
 private:
     enum class Kind { Colour, Difference, Spectrum, Density, Index };
     using Key = std::pair<Kind, int>;
-    template <typename Request>
-    const Values& Once(Key key, std::size_t count, Request request);
+    template <typename Request> const Values& Once(Key key, std::size_t count, Request request);
 
     DeviceAccess& access;
     const std::uint8_t number;

@@ -78,9 +78,8 @@ void InstrumentSession::ApplyMeasurementMode(int deviceClass, bool ask) {
         const long photometrical = TextToLong(
             ReadProgramSettingDefault(TrxSettings::Group, TrxSettings::PhotometricalMode, "0"));
         accepted = access->MeasControlDownload(EmissionCode, 0);
-        accepted = access->MeasControlDownload(photometrical == 0 ? PhotometricEmissionCode
-                                                                  : RadiometricEmissionCode,
-                                               0) &&
+        accepted = access->MeasControlDownload(
+                       photometrical == 0 ? PhotometricEmissionCode : RadiometricEmissionCode, 0) &&
                    accepted;
         if (ask) {
             // The question is no wait: the cursor is normal while it is open.
@@ -214,8 +213,7 @@ void InstrumentSession::Calibrate() {
 }
 
 bool InstrumentSession::Ask(unsigned long textIndex) {
-    return AskUser(BoxKind::Query, WB_OK_CANCEL, "",
-                   TextSegment(WorkWindowTexts::Group)[textIndex],
+    return AskUser(BoxKind::Query, WB_OK_CANCEL, "", TextSegment(WorkWindowTexts::Group)[textIndex],
                    PromptOwner::AppWindow) == RET_OK;
 }
 

@@ -6,9 +6,9 @@
 #include "color/FunctionOutput.h"
 #include "color/Spectrum.h"
 #include "color/ValueText.h"
-#include "platform/Config.h"
 #include "instrument/DeviceAccess.h"
 #include "platform/Application.h"
+#include "platform/Config.h"
 #include "platform/GuiThread.h"
 #include "platform/International.h"
 #include "platform/Misc.h"
@@ -175,8 +175,8 @@ MeasuredFunction InstrumentSession::Measure(const FunctionEntry& entry,
     case FunctionKind::Difference:
         if (const auto& values = requests.Difference(ReferenceNumber, code)) {
             const int count = DifferenceValueCount(entry.code);
-            typed(values, count ? StepsOf(values, count, entry.decimals, separator)
-                                : OutputSteps{});
+            typed(values,
+                  count ? StepsOf(values, count, entry.decimals, separator) : OutputSteps{});
         } else {
             failed();
         }
@@ -220,8 +220,8 @@ MeasuredFunction InstrumentSession::Measure(const FunctionEntry& entry,
         break;
     case FunctionKind::Conditions:
         if (const auto& conditions = requests.Conditions())
-            Append(result.steps, ConditionSteps(GetConditionOutputTexts(*conditions),
-                                                access->IsaDensitometer()));
+            Append(result.steps,
+                   ConditionSteps(GetConditionOutputTexts(*conditions), access->IsaDensitometer()));
         else
             failed();
         break;
@@ -240,8 +240,8 @@ MeasuredFunction InstrumentSession::Measure(const FunctionEntry& entry,
         // Date and time of the moment the measurement reached us, so that they never straddle
         // midnight and stay the same when the block is typed later.
         const International& international = Application::Get()->GetAppInternational();
-        const long long when = static_cast<long long>(
-            std::chrono::system_clock::to_time_t(measurement.receivedAt));
+        const long long when =
+            static_cast<long long>(std::chrono::system_clock::to_time_t(measurement.receivedAt));
         Append(result.steps,
                DateTimeSteps(international.GetDate(when), international.GetTime(when)));
         break;

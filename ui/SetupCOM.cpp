@@ -4,12 +4,13 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/KORVATApp.h"
-#include "platform/SettingsKeys.h"
+#include "context/ApplicationContext.h"
 #include "instrument/SerialPort.h"
+#include "platform/Application.h"
 #include "platform/Config.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialLine.h"
+#include "platform/SettingsKeys.h"
 #include "ui/ListSelection.h"
 #include "ui/PlaceWindow.h"
 #include "ui/ShowControls.h"
@@ -45,7 +46,8 @@ const char* const DeviceClasses[] = {
 constexpr unsigned short NoSelection = LISTBOX_ENTRY_NOTFOUND;
 
 long ReadSettingsInt(const char* key) {
-    return TextToLong(KORVATApp::ReadSettingDefault(SettingsKeys::Settings, key, "0"));
+    return TextToLong(
+        ApplicationContext::Current().ReadSettingDefault(SettingsKeys::Settings, key, "0"));
 }
 
 std::string PortKey(int port) {
@@ -206,8 +208,8 @@ void SetupCOM::ShowRowsForClass() {
 }
 
 bool SetupCOM::Run(const bool& connected, PortConnection& mainWindow) {
-    const long storedPort =
-        TextToLong(KORVATApp::ReadSetting(SettingsKeys::Settings, SettingsKeys::Port));
+    const long storedPort = TextToLong(
+        ApplicationContext::Current().ReadSetting(SettingsKeys::Settings, SettingsKeys::Port));
     const long storedClass = ReadSettingsInt(SettingsKeys::DeviceClass);
     const std::string storedDevice = SerialLine::PortDevicePath(static_cast<int>(storedPort));
 
@@ -240,8 +242,8 @@ bool SetupCOM::Run(const bool& connected, PortConnection& mainWindow) {
              {SettingsKeys::Stopbits, &listBox16},
              {SettingsKeys::Parity, &listBox10},
              {SettingsKeys::DeviceClass, &listBox12}})
-        KORVATApp::WriteSetting(SettingsKeys::Settings, key,
-                                std::to_string(list->GetSelectEntryPos()));
+        ApplicationContext::Current().WriteSetting(SettingsKeys::Settings, key,
+                                                   std::to_string(list->GetSelectEntryPos()));
 
     // The device behind the chosen port, when the operator put another one there; a connected
     // instrument then moves to it at once.
@@ -249,7 +251,7 @@ bool SetupCOM::Run(const bool& connected, PortConnection& mainWindow) {
     if (port != NoSelection && deviceClass != UsbClass) {
         const std::string device = DeviceOfPort(port);
         if (device != SerialLine::PortDevicePath(port)) {
-            KORVATApp::WriteSetting(SettingsKeys::Ports, PortKey(port), device);
+            ApplicationContext::Current().WriteSetting(SettingsKeys::Ports, PortKey(port), device);
             deviceChanged = true;
         }
     }

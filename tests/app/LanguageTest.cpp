@@ -1,5 +1,5 @@
 #include "app/FontSettings.h"
-#include "app/LanguageSelector.h"
+#include "context/LanguageSelector.h"
 #include "platform/Config.h"
 #include "platform/Window.h"
 #include "tests/support/TestSupport.h"

@@ -54,7 +54,7 @@ void MainWindow::OpenWithoutWaiting() {
     window = std::make_unique<MyWorkWindow>();
     prompter = std::make_unique<GuiPrompter>();
     session = std::make_unique<CountingSession>(*window, KORVATApp::GetProgramDir());
-    KORVATApp::SetInstrumentLibrary(session->Library(), nullptr);
+    KORVATApp::SetInstrumentLibrary(session->Library());
     window->Attach(session.get());
     app.SetCommandTarget(session.get());
     session->Start();
@@ -63,7 +63,7 @@ void MainWindow::OpenWithoutWaiting() {
 void MainWindow::Close() {
     app.SetCommandTarget(nullptr);
     session->Shutdown();
-    KORVATApp::SetInstrumentLibrary(nullptr, nullptr);
+    KORVATApp::SetInstrumentLibrary(nullptr);
     session.reset();
     prompter.reset();
     window.reset();

@@ -1,13 +1,13 @@
 // The main window against trxsim, a scripted serial peer and the simulated USB instrument:
 // connect, disconnect, the state that follows, the mode, the conditions and the calibration.
 
+#include "app/UserEvents.h"
 #include "color/TrxSet.h"
 #include "instrument/DeviceAccess.h"
 #include "orbinterface/OrbInterface.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramSettings.h"
 #include "platform/Tick.h"
-#include "app/UserEvents.h"
 #include "tests/app/WorkWindowFixture.h"
 #include "text/Text.h"
 #include "ui/KVBitmapButtonImages.h"

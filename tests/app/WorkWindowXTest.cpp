@@ -139,8 +139,8 @@ double ShareShownOnScreen(QWidget* box) {
 // OK, over the main window and after the serial exchange that asked the instrument again.
 TEST_F(ClickedWindow, RepeatedFilterInstructionShowsOnTheScreen) {
     ASSERT_TRUE(TestServer() && TestServer()->Ok()) << "Xvfb did not start";
-    sims.push_back(std::make_unique<SimProcess>(PortPath(0), std::vector<std::string>{
-                                                                 "--conditions", "2,1,2,0,0"}));
+    sims.push_back(std::make_unique<SimProcess>(
+        PortPath(0), std::vector<std::string>{"--conditions", "2,1,2,0,0"}));
     Set("Port", "0");
     SetResponder(nullptr); // real boxes
 

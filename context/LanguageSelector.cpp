@@ -1,8 +1,8 @@
-#include "app/LanguageSelector.h"
+#include "context/LanguageSelector.h"
 
-#include "platform/SettingsKeys.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
+#include "platform/SettingsKeys.h"
 #include "platform/Window.h"
 
 #include <cctype>
