@@ -1,27 +1,35 @@
 #include "platform/GuiThread.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QSocketNotifier>
 #include <QThread>
 
-#include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace {
+
+// The work waits in a queue of our own, under our own mutex, and an eventfd wakes the GUI
+// thread's event loop: nothing crosses between the threads through the toolkit's event queue,
+// whose locks the thread sanitizer cannot see (the toolkit is not built with it).
+struct Posted {
+    unsigned generation;
+    std::function<void()> work;
+};
 
 // Never destroyed: a worker may still wait on them when the program exits (an X server that
 // went away ends the program from inside the event loop).
 std::mutex& callsMutex = *new std::mutex;
 std::condition_variable& callsDone = *new std::condition_variable;
+std::deque<Posted>& queue = *new std::deque<Posted>;
 bool callsClosed = false;
 // Work posted before the calls were closed never runs once they are open again.
 unsigned callsGeneration = 0;
-
-bool MayRun(unsigned generation) {
-    return !callsClosed && generation == callsGeneration;
-}
 
 // One call that another thread waits for.
 struct PendingCall {
@@ -29,8 +37,38 @@ struct PendingCall {
     bool done = false;
 };
 
-QObject* GuiContext() {
-    return QCoreApplication::instance();
+int wakeFd = -1;
+QSocketNotifier* wakeNotifier = nullptr; // on the GUI thread, from the first OpenGuiCalls on
+
+void RunPosted() {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t read = ::read(wakeFd, &count, sizeof count);
+    for (;;) {
+        Posted next;
+        {
+            std::lock_guard lock(callsMutex);
+            if (queue.empty())
+                return;
+            next = std::move(queue.front());
+            queue.pop_front();
+            if (callsClosed || next.generation != callsGeneration)
+                continue;
+        }
+        next.work();
+    }
+}
+
+// False when the calls are closed, or were never opened.
+bool Enqueue(std::function<void()> work) {
+    {
+        std::lock_guard lock(callsMutex);
+        if (callsClosed || wakeFd < 0)
+            return false;
+        queue.push_back({callsGeneration, std::move(work)});
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(wakeFd, &one, sizeof one);
+    return true;
 }
 
 } // namespace
@@ -41,25 +79,7 @@ bool IsGuiThread() {
 }
 
 void PostToGuiThread(std::function<void()> work) {
-    QObject* context = GuiContext();
-    if (!context)
-        return;
-    unsigned generation = 0;
-    {
-        std::lock_guard lock(callsMutex);
-        generation = callsGeneration;
-    }
-    QMetaObject::invokeMethod(
-        context,
-        [generation, work = std::move(work)] {
-            {
-                std::lock_guard lock(callsMutex);
-                if (!MayRun(generation))
-                    return;
-            }
-            work();
-        },
-        Qt::QueuedConnection);
+    Enqueue(std::move(work));
 }
 
 bool RunOnGuiThread(const std::function<void()>& work) {
@@ -67,33 +87,20 @@ bool RunOnGuiThread(const std::function<void()>& work) {
         work();
         return true;
     }
-    QObject* context = GuiContext();
-    if (!context)
-        return false;
     auto call = std::make_shared<PendingCall>();
-    unsigned generation = 0;
-    {
-        std::lock_guard lock(callsMutex);
-        if (callsClosed)
-            return false;
-        generation = callsGeneration;
-    }
     // The work is copied: a caller that gave up waiting has left its frame.
-    QMetaObject::invokeMethod(
-        context,
-        [call, work, generation] {
-            {
-                std::lock_guard lock(callsMutex);
-                if (!MayRun(generation))
-                    return;
-                call->running = true;
-            }
-            work();
+    const bool queued = Enqueue([call, work] {
+        {
             std::lock_guard lock(callsMutex);
-            call->done = true;
-            callsDone.notify_all();
-        },
-        Qt::QueuedConnection);
+            call->running = true;
+        }
+        work();
+        std::lock_guard lock(callsMutex);
+        call->done = true;
+        callsDone.notify_all();
+    });
+    if (!queued)
+        return false;
     std::unique_lock lock(callsMutex);
     // Work that already runs (a dialog closed by the end of the program) is waited for: it may
     // write into the caller's frame.
@@ -108,7 +115,17 @@ void CloseGuiCalls() {
 }
 
 void OpenGuiCalls() {
+    int createdFd = -1;
+    if (!wakeNotifier && QCoreApplication::instance()) {
+        createdFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        // Parented to the application, so it goes with it.
+        wakeNotifier =
+            new QSocketNotifier(createdFd, QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(wakeNotifier, &QSocketNotifier::activated, [] { RunPosted(); });
+    }
     std::lock_guard lock(callsMutex);
+    if (createdFd >= 0)
+        wakeFd = createdFd;
     callsClosed = false;
     ++callsGeneration;
 }

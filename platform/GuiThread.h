@@ -16,5 +16,6 @@ bool RunOnGuiThread(const std::function<void()>& work);
 // At the end of the program: every waiting and later call returns false without running, so a
 // worker that waits for the GUI can finish while the GUI thread waits for the worker.
 void CloseGuiCalls();
-// Opens them again (a test that starts another session).
+// Opens them, on the GUI thread; again after CloseGuiCalls for a test that starts another
+// session.
 void OpenGuiCalls();

@@ -1,21 +1,81 @@
 #include "platform/WorkerThread.h"
 
-#include <QMetaObject>
-#include <QObject>
+#include <QSocketNotifier>
 #include <QThread>
 
-class WorkerThreadImpl {
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+// Posted work waits in a queue of our own under our own mutex, and an eventfd wakes the thread's
+// event loop: nothing crosses between the threads through the toolkit's event queue, whose
+// locks the thread sanitizer cannot see (the toolkit is not built with it).
+class WorkerThreadImpl : public QThread {
 public:
-    QThread thread;
-    // Lives on the thread: posted work is queued to it.
-    std::unique_ptr<QObject> context = std::make_unique<QObject>();
-    bool finished = false;
+    WorkerThreadImpl() : wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~WorkerThreadImpl() override {
+        if (wakeFd >= 0)
+            close(wakeFd);
+    }
+
+    void Post(std::function<void()> work) {
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back(std::move(work));
+        }
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(wakeFd, &one, sizeof one);
+    }
+
+    // Waits until the loop has run its last work.
+    void AwaitEnd() {
+        std::unique_lock lock(mutex);
+        ended.wait(lock, [this] { return hasEnded; });
+    }
+
+    void EndLoop() {
+        quit();
+        std::lock_guard lock(mutex);
+        hasEnded = true;
+        ended.notify_all();
+    }
+
+protected:
+    void run() override {
+        QSocketNotifier notifier(wakeFd, QSocketNotifier::Read);
+        QObject::connect(&notifier, &QSocketNotifier::activated, [this] { RunPosted(); });
+        exec();
+    }
+
+private:
+    void RunPosted() {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read = ::read(wakeFd, &count, sizeof count);
+        for (;;) {
+            std::function<void()> next;
+            {
+                std::lock_guard lock(mutex);
+                if (queue.empty())
+                    return;
+                next = std::move(queue.front());
+                queue.pop_front();
+            }
+            next();
+        }
+    }
+
+    const int wakeFd;
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::deque<std::function<void()>> queue;
+    bool hasEnded = false;
 };
 
 WorkerThread::WorkerThread() : impl(std::make_unique<WorkerThreadImpl>()) {
-    impl->thread.setObjectName("instrument");
-    impl->context->moveToThread(&impl->thread);
-    impl->thread.start();
+    impl->setObjectName("instrument");
+    impl->start();
 }
 
 WorkerThread::~WorkerThread() {
@@ -23,26 +83,20 @@ WorkerThread::~WorkerThread() {
 }
 
 void WorkerThread::Post(std::function<void()> work) {
-    QMetaObject::invokeMethod(impl->context.get(), std::move(work), Qt::QueuedConnection);
+    impl->Post(std::move(work));
 }
 
 void WorkerThread::Finish() {
-    if (impl->finished)
+    if (finished)
         return;
-    impl->finished = true;
+    finished = true;
     // Queued behind the work already posted, so that it all runs first.
-    QThread* thread = &impl->thread;
-    QObject* context = impl->context.get();
-    QMetaObject::invokeMethod(
-        context,
-        [thread, context] {
-            context->moveToThread(nullptr);
-            thread->quit();
-        },
-        Qt::QueuedConnection);
-    impl->thread.wait();
+    WorkerThreadImpl* thread = impl.get();
+    impl->Post([thread] { thread->EndLoop(); });
+    impl->AwaitEnd();
+    impl->wait();
 }
 
 bool WorkerThread::IsCurrent() const {
-    return QThread::currentThread() == &impl->thread;
+    return QThread::currentThread() == impl.get();
 }

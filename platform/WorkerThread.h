@@ -22,4 +22,5 @@ public:
 
 private:
     std::unique_ptr<WorkerThreadImpl> impl;
+    bool finished = false;
 };

@@ -39,6 +39,8 @@ public:
     void Start();
     // Queues a command. False when it is dropped because another command runs.
     bool Request(SessionCommand command);
+    // Runs work on the session's thread in queue order, as a request.
+    void Submit(std::function<void()> work) { Post(std::move(work)); }
     // Asks a search or a connect that runs to stop.
     void Cancel();
     // Stops what runs, stores the function list, closes the instrument and ends the thread.

@@ -174,8 +174,9 @@ TEST_F(Cycle, SelectedFunctionsInTheirOrder) {
 TEST_F(Cycle, ALabelStaysWhenItsFunctionTypesNothing) {
     Set("Label", "1");
     Start({"--measurements", "1"}, {{"CIE dLab dE", "CIE Lab"}});
-    // A difference formula that gives no values.
-    session->Functions().FindByName("CIE dLab dE")->code = 8;
+    // A difference formula that gives no values, set where the cycle reads it.
+    session->Submit([this] { session->Functions().FindByName("CIE dLab dE")->code = 8; });
+    Settle();
     RunUntilBlocks(1);
     EXPECT_EQ(Typed(), "CIE dLab dE\tCIE Lab\t1.25\t2.25\t3.25;\n");
 }
