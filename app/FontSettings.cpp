@@ -1,6 +1,6 @@
 #include "app/FontSettings.h"
 
-#include "app/SettingsKeys.h"
+#include "platform/SettingsKeys.h"
 #include "platform/Config.h"
 
 FontSettings::FontSettings(const std::string& settingsPath, Script script) {

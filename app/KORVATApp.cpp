@@ -2,10 +2,9 @@
 
 #include "app/CommandLine.h"
 #include "app/FontSettings.h"
-#include "app/LanguageSelector.h"
-#include "app/SettingsKeys.h"
 #include "app/SettingsWriteReport.h"
-#include "instrument/DeviceAccess.h"
+#include "context/ApplicationContext.h"
+#include "context/LanguageSelector.h"
 #include "platform/CodePage.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
@@ -15,6 +14,7 @@
 #include "platform/Misc.h"
 #include "platform/ProgramSettings.h"
 #include "platform/Resources.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsLocation.h"
 #include "text/Text.h"
 #include "ui/BalloonWindow.h"
@@ -28,15 +28,12 @@ namespace {
 // The application-wide state, created by InitFramework and destroyed by ExitFramework.
 std::unique_ptr<std::string> programFile;
 std::unique_ptr<std::string> settingsFile; // decided on first need, for the whole run
-std::unique_ptr<LanguageSelector> languageSelector;
 std::unique_ptr<FontSettings> fontSettings;
 std::unique_ptr<Help> helpFile;
 StartupLogo* startupLogo = nullptr;
-int colorSystem = 1;
-bool commandBusy = false;
-TRXLib* instrumentLibrary = nullptr;
-void (*destroyInstrumentLibrary)(TRXLib*) = nullptr;
-std::unique_ptr<DeviceAccess> deviceAccess;
+ApplicationContext& Context() {
+    return ApplicationContext::Current();
+}
 
 const char* Module = "kvapp";
 // How long start-up waits at most for the start logo to be on the screen.
@@ -83,82 +80,56 @@ std::string KORVATApp::GetDocDir() {
 }
 
 void KORVATApp::LoadTextGroup(const std::string& baseName) {
+    const LanguageSelector* languageSelector = GetLanguageSelector();
     unsigned short code = languageSelector ? languageSelector->GetCountryCode() : 1;
     Text::LoadText(GetLanguageDir() + "/" + baseName, code);
 }
 
 std::string KORVATApp::ReadSetting(const std::string& group, const std::string& key) {
-    CheckPointer(GetProgramSettingsConfig(), Module, __DATE__, __TIME__, 714);
-    return ReadProgramSetting(group, key);
+    return Context().ReadSetting(group, key);
 }
 
 std::string KORVATApp::ReadSettingDefault(const std::string& group, const std::string& key,
                                           const std::string& defaultValue) {
-    CheckPointer(GetProgramSettingsConfig(), Module, __DATE__, __TIME__, 714);
-    return ReadProgramSettingDefault(group, key, defaultValue);
+    return Context().ReadSettingDefault(group, key, defaultValue);
 }
 
 void KORVATApp::WriteSetting(const std::string& group, const std::string& key,
                              const std::string& value) {
-    CheckPointer(GetProgramSettingsConfig(), Module, __DATE__, __TIME__, 740);
-    WriteProgramSetting(group, key, value);
+    Context().WriteSetting(group, key, value);
 }
 
 Config* KORVATApp::GetProgramSettings() {
-    CheckPointer(GetProgramSettingsConfig(), Module, __DATE__, __TIME__, 885);
-    return GetProgramSettingsConfig();
+    return Context().ProgramSettings();
 }
 
 int KORVATApp::ReadMeanCount() {
-    return static_cast<int>(
-        TextToLong(ReadSettingDefault(SettingsKeys::TRX, SettingsKeys::Mean, "1")));
+    return Context().ReadMeanCount();
 }
 
 void KORVATApp::WriteMeanCount(int count) {
-    WriteSetting(SettingsKeys::TRX, SettingsKeys::Mean, std::to_string(count));
+    Context().WriteMeanCount(count);
 }
 
 LanguageSelector* KORVATApp::GetLanguageSelector() {
-    return languageSelector.get();
+    return Context().Languages();
 }
 FontSettings* KORVATApp::GetFontSettings() {
     return fontSettings.get();
 }
 int KORVATApp::GetColorSystem() {
-    return colorSystem;
+    return Context().ColorSystem();
 }
 void KORVATApp::SetColorSystem(int value) {
-    colorSystem = value;
-}
-bool KORVATApp::IsCommandBusy() {
-    return commandBusy;
-}
-void KORVATApp::SetCommandBusy(bool busy) {
-    commandBusy = busy;
+    Context().SetColorSystem(value);
 }
 
-void KORVATApp::SetInstrumentLibrary(TRXLib* library, void (*destroy)(TRXLib*)) {
-    if (instrumentLibrary && destroyInstrumentLibrary && instrumentLibrary != library)
-        destroyInstrumentLibrary(instrumentLibrary);
-    instrumentLibrary = library;
-    destroyInstrumentLibrary = destroy;
+void KORVATApp::SetInstrumentLibrary(const TRXLib* library) {
+    Context().LendInstrumentLibrary(library);
 }
 
-TRXLib* KORVATApp::GetInstrumentLibrary() {
-    return instrumentLibrary;
-}
-
-void KORVATApp::SetDeviceAccess(DeviceAccess* access) {
-    if (deviceAccess.get() != access)
-        deviceAccess.reset(access);
-}
-
-DeviceAccess* KORVATApp::GetDeviceAccess() {
-    return deviceAccess.get();
-}
-
-void KORVATApp::DestroyDeviceAccess() {
-    deviceAccess.reset();
+const TRXLib* KORVATApp::GetInstrumentLibrary() {
+    return Context().InstrumentLibrary();
 }
 
 void KORVATApp::InitFramework(int argc, const char* const* argv, const std::string& textFileCode) {
@@ -174,8 +145,9 @@ void KORVATApp::InitFramework(int argc, const char* const* argv, const std::stri
         LanguageSelector temporary(*GetProgramSettingsConfig(), availability);
         temporary.SetLanguageByCode(static_cast<unsigned short>(args.languageCode));
     }
-    languageSelector =
-        std::make_unique<LanguageSelector>(*GetProgramSettingsConfig(), availability);
+    Context().SetLanguages(
+        std::make_unique<LanguageSelector>(*GetProgramSettingsConfig(), availability));
+    const LanguageSelector* languageSelector = GetLanguageSelector();
     SetCodePage(languageSelector->GetCodePage());
 
     FontSettings::Script script = languageSelector->IsJapanese()  ? FontSettings::Script::Japanese
@@ -196,8 +168,8 @@ void KORVATApp::InitFramework(int argc, const char* const* argv, const std::stri
     ChangeHelp(helpFile.get());
     EnableHelp(3);
 
-    colorSystem = static_cast<int>(
-        TextToLong(ReadSettingDefault(SettingsKeys::Settings, SettingsKeys::ColorSystem, "1")));
+    Context().SetColorSystem(static_cast<int>(
+        TextToLong(ReadSettingDefault(SettingsKeys::Settings, SettingsKeys::ColorSystem, "1"))));
 
     International international = International::FromSystem();
     international.ChangeDateDayLeadingZero(true);
@@ -220,16 +192,14 @@ void KORVATApp::CloseStartupLogoWhenPainted(Window& mainWindow) {
 }
 
 void KORVATApp::ExitFramework() {
-    if (instrumentLibrary && destroyInstrumentLibrary)
-        destroyInstrumentLibrary(instrumentLibrary);
-    instrumentLibrary = nullptr;
+    SetInstrumentLibrary(nullptr);
     CloseProgramSettings();
     StopSettingsWriteReport();
     settingsFile.reset();
     ChangeHelp(nullptr);
     helpFile.reset();
     fontSettings.reset();
-    languageSelector.reset();
+    Context().SetLanguages(nullptr);
     programFile.reset();
     CloseStartupLogo();
     HideBalloon();

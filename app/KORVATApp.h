@@ -1,6 +1,7 @@
 #pragma once
 // The application framework: settings file, folders, language and its texts, help, fonts and
-// start logo, all application-wide.
+// start logo, all application-wide; what the dialogs share with it is kept in the application
+// context below both.
 
 #include "platform/Application.h"
 
@@ -12,7 +13,6 @@ class FontSettings;
 class Help;
 class StartupLogo;
 class TRXLib;
-class DeviceAccess;
 
 class KORVATApp : public Application {
 public:
@@ -44,20 +44,14 @@ public:
     static FontSettings* GetFontSettings();
     static int GetColorSystem();
     static void SetColorSystem(int colorSystem);
-    static bool IsCommandBusy();
-    static void SetCommandBusy(bool busy);
 
     static std::string GetProductName() { return "Korvatek Tarvolin"; }
     static std::string GetVersionText() { return "V2.5"; }
 
-    // The instrument library, owned by the framework from the main window's construction on.
-    static void SetInstrumentLibrary(TRXLib* library, void (*destroy)(TRXLib*));
-    static TRXLib* GetInstrumentLibrary();
-    // The device access layer, owned by the framework from the main window's construction until
-    // DestroyDeviceAccess.
-    static void SetDeviceAccess(DeviceAccess* access);
-    static DeviceAccess* GetDeviceAccess();
-    static void DestroyDeviceAccess();
+    // The instrument library, lent by the instrument session that owns it, for the dialogs that
+    // show what it identified; the application context keeps it (ApplicationContext.h).
+    static void SetInstrumentLibrary(const TRXLib* library);
+    static const TRXLib* GetInstrumentLibrary();
 
 protected:
     // Hides and destroys the start logo, if one is shown.

@@ -1,19 +1,33 @@
 #include "app/MyApp.h"
 
+#include <atomic>
+#include <cstdlib>
+
 #include "app/Boxes.h"
 #include "app/CommandLine.h"
 #include "app/KeyboardNotice.h"
 #include "app/MyWorkWindow.h"
-#include "app/SettingsKeys.h"
 #include "app/SettingsWriteReport.h"
 #include "app/UserEvents.h"
 #include "platform/Config.h"
-#include "platform/DeviceLock.h"
 #include "platform/HelpWindow.h"
 #include "platform/Menu.h"
+#include "platform/TerminationSignals.h"
+#include "session/GuiPrompter.h"
+#include "session/InstrumentSession.h"
 #include "text/Text.h"
 #include "ui/Logo.h"
 #include "ui/Manual.h"
+
+namespace {
+// The toolkit ends the program with exit() when the X server goes away; the static objects must
+// not be destroyed under the instrument session's thread, which still runs then.
+std::atomic<bool> sessionRunning{false};
+void EndAtOnceWhileTheSessionRuns() {
+    if (sessionRunning)
+        std::_Exit(1);
+}
+} // namespace
 
 MyApp::MyApp() = default;
 MyApp::~MyApp() = default;
@@ -40,29 +54,44 @@ void MyApp::Main(int argc, char** argv) {
     SettingsWriteReportTextsLoaded();
 
     BuildMenus();
+    // A logout, a service manager or Ctrl+C end the program as File > Quit does.
+    HandleTerminationSignals([this](int) { QuitProgram(); });
     {
         ConfigBurst settingsBurst;
-        mainWindow = new MyWorkWindow;
+        mainWindow = new MyWorkWindow(args.journalFile);
     }
-    commands = mainWindow;
     CloseStartupLogoWhenPainted(*mainWindow);
     SetHelpKeyHandler([] { ShowManual(); });
     // Where typed values cannot reach every application, the operator learns it at once.
-    if (mainWindow->IsConnected())
-        TellKeyboardLimitationOnce(mainWindow);
+    mainWindow->OnFirstConnected([this] { TellKeyboardLimitationOnce(mainWindow); });
     WatchKeyboardProblems(mainWindow);
+    {
+        // Boxes the session asks for on its thread open here, over the main window.
+        GuiPrompter prompter;
+        InstrumentSession instrument(*mainWindow, GetProgramDir());
+        SetInstrumentLibrary(instrument.Library());
+        mainWindow->Attach(&instrument);
+        session = &instrument;
+        sessionRunning = true;
+        std::atexit(EndAtOnceWhileTheSessionRuns);
+        instrument.Start();
 
-    Wait(false);
-    Execute();
+        Wait(false);
+        Execute();
 
-    commands = nullptr;
+        // The function list is stored and the port let go before the window goes.
+        session = nullptr;
+        instrument.Shutdown();
+        sessionRunning = false;
+        SetInstrumentLibrary(nullptr);
+    }
+    ReleaseTerminationSignals();
     StopWatchingKeyboardProblems();
     SetHelpKeyHandler(nullptr);
     CloseHelpWindow();
     delete mainWindow;
     mainWindow = nullptr;
     DestroyMenus();
-    DestroyDeviceAccess();
     ExitFramework();
 }
 
@@ -109,17 +138,19 @@ void MyApp::DestroyMenus() {
 }
 
 void MyApp::MenuQuitSelect(Menu* menu) {
-    if (commands)
-        commands->StopMeasurementTimer();
     if (menu->GetCurItemId() == 2)
-        Quit();
-    if (commands)
-        commands->StartMeasurementTimer();
+        QuitProgram();
 }
 
+void MyApp::QuitProgram() {
+    // A search or a connect that runs stops at once instead of trying the remaining ports.
+    if (session)
+        session->Cancel();
+    Quit();
+}
+
+// The commands wait in the session's queue behind what talks to the instrument now.
 void MyApp::MenuSettingsSelect(Menu* menu) {
-    if (commands)
-        commands->StopMeasurementTimer();
     switch (menu->GetCurItemId()) {
     case 1:
         PostUserEvent(UserEvents::GeneralSettings);
@@ -134,8 +165,6 @@ void MyApp::MenuSettingsSelect(Menu* menu) {
         break;
     }
     Wait(true);
-    if (commands && commands->IsConnected())
-        commands->StartMeasurementTimer();
 }
 
 void MyApp::MenuHelpSelect(Menu* menu) {
@@ -149,49 +178,34 @@ void MyApp::MenuHelpSelect(Menu* menu) {
 }
 
 void MyApp::UserEvent(unsigned long event, void*) {
-    if (event == UserEvents::MeasurementCycle) {
-        // The cycle checks the device lock itself.
-        if (commands)
-            commands->MeasurementCycle();
-        return;
-    }
-    if (IsCommandBusy()) {
-        // Dropped, not queued; the poster's wait cursor goes off with it.
-        Wait(false);
-        return;
-    }
-    if (IsDeviceLocked()) {
-        PostUserEvent(event);
-        return;
-    }
-    DeviceLock lock;
+    // The poster's wait cursor goes off when the command is taken or dropped.
     Wait(false);
-    SetCommandBusy(true);
-    ConfigBurst settingsBurst; // the command's settings go out as one replacement of the file
-    if (commands) {
-        switch (event) {
-        case UserEvents::Calibration:
-            commands->Calibrate();
-            break;
-        case UserEvents::PortSetup:
-            commands->PortSetup();
-            break;
-        case UserEvents::GeneralSettings:
-            commands->GeneralSettings();
-            break;
-        case UserEvents::OutputSetup:
-            commands->OutputSetup();
-            break;
-        case UserEvents::GuidedSetup:
-            commands->GuidedSetup();
-            break;
-        case UserEvents::ConnectOrDisconnect:
-            commands->ToggleConnection(static_cast<int>(TextToLong(
-                ReadSettingDefault(SettingsKeys::Settings, SettingsKeys::DeviceClass, "0"))));
-            break;
-        default:
-            break;
-        }
+    if (!session)
+        return;
+    switch (event) {
+    case UserEvents::Calibration:
+        session->Request(SessionCommand::Calibrate);
+        break;
+    case UserEvents::PortSetup:
+        session->Request(SessionCommand::PortSetup);
+        break;
+    case UserEvents::GeneralSettings:
+        session->Request(SessionCommand::GeneralSettings);
+        break;
+    case UserEvents::OutputSetup:
+        session->Request(SessionCommand::OutputSetup);
+        break;
+    case UserEvents::GuidedSetup:
+        session->Request(SessionCommand::GuidedSetup);
+        break;
+    case UserEvents::ConnectOrDisconnect:
+        // While a search or a connect runs, button 1 stops it instead.
+        if (session->State().connecting)
+            session->Cancel();
+        else
+            session->Request(SessionCommand::ToggleConnection);
+        break;
+    default:
+        break;
     }
-    SetCommandBusy(false);
 }

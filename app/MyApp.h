@@ -1,13 +1,13 @@
 #pragma once
 // This program's application object: its life from the command line to shutdown, the menu bar
-// and the dispatch of user events under the device lock.
+// and the dispatch of user events to the instrument session.
 
 #include "app/KORVATApp.h"
 
 #include <memory>
 #include <string>
 
-class MainCommands;
+class InstrumentSession;
 class MyWorkWindow;
 class MenuBar;
 class PopupMenu;
@@ -22,9 +22,11 @@ public:
     void UserEvent(unsigned long event, void* data) override;
     std::string GetSettingsFileName() override;
 
-    // What user events reach; the main window while it exists.
-    void SetCommandTarget(MainCommands* target) { commands = target; }
+    // What user events reach; the program's session while it runs.
+    void SetCommandTarget(InstrumentSession* target) { session = target; }
     MyWorkWindow* GetMainWindow() const { return mainWindow; }
+    // Ends the program as File > Quit does: what runs on the instrument stops, the loop ends.
+    void QuitProgram();
     MenuBar* GetMenuBar() const { return menuBar.get(); }
 
     // Builds the menu bar and its three popups from the text groups.
@@ -40,7 +42,7 @@ private:
 
     std::string settingsFileName;
     MyWorkWindow* mainWindow = nullptr;
-    MainCommands* commands = nullptr;
+    InstrumentSession* session = nullptr;
     std::unique_ptr<MenuBar> menuBar;
     std::unique_ptr<PopupMenu> fileMenu;
     std::unique_ptr<PopupMenu> settingsMenu;

@@ -1,18 +1,18 @@
 #include "app/MyWorkWindow.h"
-#include "app/UsbPluginNotice.h"
 
 #include "app/KORVATApp.h"
+#include "app/JournalRecord.h"
 #include "app/MeasurementDesk.h"
-#include "app/SettingsKeys.h"
-#include "app/WorkWindowTexts.h"
-#include "instrument/DeviceAccess.h"
-#include "instrument/TRXLib.h"
+#include "app/UserEvents.h"
 #include "platform/Application.h"
 #include "platform/Config.h"
-#include "platform/DeviceLock.h"
+#include "platform/KeyShortcut.h"
+#include "platform/Keyboard.h"
 #include "platform/Menu.h"
-#include "platform/MessageBox.h"
 #include "platform/ProgramSettings.h"
+#include "session/InstrumentSession.h"
+#include "session/Measurement.h"
+#include "session/WorkWindowTexts.h"
 #include "text/Text.h"
 #include "ui/KVBitmapButtonBar.h"
 #include "ui/KVBitmapButtonImages.h"
@@ -37,31 +37,15 @@ constexpr int StatusBarHeight = 20;
 // Fields 1 and 2 together, and the gap the last field leaves at the right.
 constexpr int FixedFieldsWidth = 280;
 
-void DestroyLibrary(TRXLib* library) {
-    delete library;
-}
-
 } // namespace
 
-int MyWorkWindow::ReadSettingsNumber(const char* key) {
-    return static_cast<int>(
-        TextToLong(KORVATApp::ReadSettingDefault(SettingsKeys::Settings, key, "0")));
-}
-
-MyWorkWindow::MyWorkWindow()
+MyWorkWindow::MyWorkWindow(const std::string& journalFile)
     : statusBar(std::make_unique<StatusBar>(this)),
       buttonBar(std::make_unique<KVBitmapButtonBar>(this, Point(10, 10), Size(90, 90), true)),
       itemSeparator("ItemSeparator", true), functionSeparator("FunctionSeparator", true),
       blockSeparator("BlockSeparator", true) {
-    measurementTimer.ChangeTimeout(1000);
     SetOutputSizePixel(OutputWidth, OutputHeight);
     SetIcon(LoadImageFile("tarvolin-icon.bmp"));
-
-    auto* library = new TRXLib;
-    KORVATApp::SetInstrumentLibrary(library, DestroyLibrary);
-    access = new DeviceAccess(library, KORVATApp::GetProgramDir());
-    KORVATApp::SetDeviceAccess(access);
-
     SetText(BaseTitle());
 
     statusBar->Show();
@@ -80,33 +64,23 @@ MyWorkWindow::MyWorkWindow()
     Show();
     const Config* settings = GetProgramSettingsConfig();
     const std::string settingsFile = settings ? settings->GetPathName() : std::string();
-    desk->OpenJournal({}, settingsFile, KORVATApp::GetProgramFile());
+    desk->OpenJournal(journalFile, settingsFile, KORVATApp::GetProgramFile());
 
-    connected = false;
-    {
-        DeviceLock lock;
-        addNames = static_cast<unsigned char>(
-            TextToLong(KORVATApp::ReadSetting(SettingsKeys::Settings, SettingsKeys::AddNames)));
-        const std::string port = KORVATApp::ReadSetting(SettingsKeys::Settings, SettingsKeys::Port);
-        Connect(static_cast<int>(TextToLong(port)), port.empty(),
-                ReadSettingsNumber(SettingsKeys::DeviceClass));
-    }
+    // Escape stops a search or a connect, as button 1 does while it runs.
+    OnEscapeKey(*this, [this] {
+        if (session && session->State().connecting)
+            session->Cancel();
+    });
 
     TextSegment separatorNames(WorkWindowTexts::SeparatorGroup);
     for (unsigned long i = 0; i < OutputSeparator::CodeCount; ++i)
         separatorChoices.push_back(std::make_unique<OutputSeparator>(separatorNames[i], false));
-
-    measurementTimer.SetTimeoutHdl(
-        [](Timer*) { Application::Get()->PostUserEvent(UserEvents::MeasurementCycle); });
-    if (connected)
-        measurementTimer.Start();
 }
 
-// The instrument stays connected: the framework destroys the device access layer and the
-// instrument library after this window.
-MyWorkWindow::~MyWorkWindow() {
-    measurementTimer.Stop();
-    StoreFunctionList();
+MyWorkWindow::~MyWorkWindow() = default;
+
+void MyWorkWindow::Attach(InstrumentSession* attached) {
+    session = attached;
 }
 
 std::string MyWorkWindow::BaseTitle() const {
@@ -182,201 +156,83 @@ void MyWorkWindow::Resize() {
     }
 }
 
-bool MyWorkWindow::ConnectByClass(int port, bool portSettingEmpty, int deviceClass) {
-    switch (deviceClass) {
-    case 0:
-        if (portSettingEmpty) {
-            // Where it was found is not stored: the next start searches again.
-            int foundPort = 0;
-            if (access->SearchTRX(foundPort, port))
-                return true;
-        }
-        return access->CheckTRXConnection(port);
-    case 1:
-    case 3:
-    case 4:
-        return access->ConnectDevicePrintout(port, 1200, 8, 0, 1);
-    case 2:
-        return access->ConnectDevicePrintout(port, 1200, 7, 2, 1);
-    case 5:
-        return UsbPluginPresentOrSay(KORVATApp::GetProgramDir()) && access->RefreshUsbState();
-    default: {
-        static const unsigned long rates[] = {19200, 9600, 4800, 2400, 1200, 600, 300};
-        const int rate = ReadSettingsNumber(SettingsKeys::Bitrate);
-        const unsigned long baud = (rate >= 0 && rate <= 6) ? rates[rate] : 9600;
-        return access->ConnectDevicePrintout(port, baud,
-                                             8 - ReadSettingsNumber(SettingsKeys::Databits),
-                                             ReadSettingsNumber(SettingsKeys::Parity),
-                                             ReadSettingsNumber(SettingsKeys::Stopbits) + 1);
+void MyWorkWindow::ShowState(const SessionState& state) {
+    const bool settled = !state.connecting;
+    // A new picture enables the button, so it comes first; it changes when a connect ends.
+    if (settled && (!imageShown || state.connected != shown.connected)) {
+        ShowConnectionImage(state.connected);
+        imageShown = true;
     }
+    shown = state;
+    EnableButton(ConnectButton, state.connectButton);
+    EnableButton(CalibrateButton, state.calibrateButton);
+    EnableButton(GuidedSetupButton, state.guidedSetupButton);
+    UpdateSettingsMenu();
+    statusBar->SetItemText(ModeField, state.modeText);
+    statusBar->SetItemText(ConditionsField, state.conditionsText);
+    if (settled)
+        SetText(state.connected ? BaseTitle() + " - " + state.deviceName : BaseTitle());
+    if (state.connected && firstConnected) {
+        auto once = std::move(firstConnected);
+        firstConnected = nullptr;
+        once();
     }
 }
 
-std::string MyWorkWindow::ConnectedName(int deviceClass) const {
-    switch (deviceClass) {
-    case 0: {
-        if (access->IsaLumetta() && access->HasaTablor())
-            return "Lumetta+Scan";
-        std::string name;
-        return access->GetDeviceName(name);
-    }
-    case 1:
-        return "Q550";
-    case 2:
-        return "Q550 old";
-    case 3:
-        return "Q33x";
-    case 4:
-        return "Series 7700";
-    case 5:
-        return "orbis";
-    default:
-        return "";
-    }
-}
-
-void MyWorkWindow::Connect(int port, bool portSettingEmpty, int deviceClass) {
-    EnableButton(GuidedSetupButton, false);
-    EnableButton(ConnectButton, false);
-    EnableButton(CalibrateButton, false);
-    measurementTimer.Stop();
-    access->CloseDevice();
-    UpdateSettingsMenu(deviceClass, false);
-
-    if (ConnectByClass(port, portSettingEmpty, deviceClass)) {
-        connected = true;
-        failedPolls = 0;
-        ShowConnectionImage(true);
-        if (deviceClass == 0) {
-            EnableButton(CalibrateButton, true);
-            if (access->IsaDensitometer())
-                access->MeasControlDownload(224, 2);
-        } else if (deviceClass == 5) {
-            EnableButton(CalibrateButton, true);
-        } else {
-            EnableButton(CalibrateButton, false);
-        }
-        DownloadConditions(deviceClass);
-        SetText(BaseTitle() + " - " + ConnectedName(deviceClass));
-        RebuildFunctionList(deviceClass);
-        measurementTimer.Start();
-    } else {
-        connected = false;
-        ShowConnectionImage(false);
-        EnableButton(CalibrateButton, false);
-        SetText(BaseTitle());
-        StoreFunctionList();
-    }
-
-    EnableButton(GuidedSetupButton, true);
-    EnableButton(ConnectButton, true);
-    UpdateSettingsMenu(deviceClass, true);
-    ApplyMeasurementMode(deviceClass, true);
-    DownloadConditions(deviceClass);
-}
-
-void MyWorkWindow::Disconnect(int deviceClass) {
-    connected = false;
-    measurementTimer.Stop();
-    access->CloseDevice();
-    ShowConnectionImage(false);
-    EnableButton(CalibrateButton, false);
-    SetText(BaseTitle());
-    StoreFunctionList();
-    UpdateSettingsMenu(deviceClass, true);
-    ApplyMeasurementMode(deviceClass, true);
-    DownloadConditions(deviceClass);
-}
-
-void MyWorkWindow::UpdateSettingsMenu(int deviceClass, bool portItemEnabled) {
+void MyWorkWindow::UpdateSettingsMenu() {
     Application* app = Application::Get();
     MenuBar* bar = app ? app->GetAppMenu() : nullptr;
     PopupMenu* menu = bar ? bar->GetPopupMenu(SettingsMenu) : nullptr;
     if (!menu)
         return;
-    menu->EnableItem(OutputSetupItem, connected);
-    menu->EnableItem(GeneralSettingsItem, connected && (deviceClass == 0 || deviceClass == 5));
-    menu->EnableItem(PortSetupItem, portItemEnabled);
+    menu->EnableItem(OutputSetupItem, shown.outputItem);
+    menu->EnableItem(GeneralSettingsItem, shown.generalItem);
+    menu->EnableItem(PortSetupItem, shown.portItem);
 }
 
-void MyWorkWindow::ToggleConnection(int deviceClass) {
-    if (connected) {
-        Disconnect(deviceClass);
-        return;
-    }
-    Connect(ReadSettingsNumber(SettingsKeys::Port), false, deviceClass);
-    if (deviceClass > 0 || !connected)
-        PortSetup();
-}
-
-void MyWorkWindow::GuidedSetup() {
-    if (ReadSettingsNumber(SettingsKeys::DeviceClass) != 0) {
-        if (PortSetup())
-            OutputSetup();
-        return;
-    }
-    while (!connected)
-        if (!PortSetup())
-            return;
-    if (GeneralSettings() && OutputSetup())
-        Calibrate();
-}
-
-bool MyWorkWindow::PortSetup() {
-    struct ThisWindow : PortConnection {
-        explicit ThisWindow(MyWorkWindow& window) : window(window) {}
-        void Disconnect(int deviceClass) override { window.Disconnect(deviceClass); }
-        void Connect(int port, bool portSettingEmpty, int deviceClass) override {
-            window.Connect(port, portSettingEmpty, deviceClass);
+bool MyWorkWindow::PortSetup(bool connected, PortChange& change) {
+    // The dialog asks for the reconnect as it closes; the session makes it afterwards.
+    struct Recorder : PortConnection {
+        explicit Recorder(PortChange& change) : change(change) {}
+        void Disconnect(int deviceClass) override { change.previousClass = deviceClass; }
+        void Connect(int port, bool, int deviceClass) override {
+            change.requested = true;
+            change.port = port;
+            change.deviceClass = deviceClass;
         }
-        MyWorkWindow& window;
-    } thisWindow(*this);
+        PortChange& change;
+    } recorder(change);
     SetupCOM dialog(this);
-    return dialog.Run(connected, thisWindow);
+    return dialog.Run(connected, recorder);
 }
 
-// Whatever the answer, the instrument gets the stored mode and conditions again.
-bool MyWorkWindow::GeneralSettings() {
-    bool restart = false;
-    bool confirmed = false;
-    {
-        TarvolinGeneralSettings dialog(this, access->IsaLumetta(), access->IsaDensitometer(),
-                                       access->IsaOrbis());
-        confirmed = dialog.Run(restart);
-    }
-    const int deviceClass = ReadSettingsNumber(SettingsKeys::DeviceClass);
-    ApplyMeasurementMode(deviceClass, true);
-    DownloadConditions(deviceClass);
-    if (restart)
-        if (Application* app = Application::Get())
-            app->Quit();
-    RebuildFunctionList(deviceClass);
-    return confirmed;
+bool MyWorkWindow::GeneralSettings(const InstrumentFacts& facts, bool& restart) {
+    TarvolinGeneralSettings dialog(this, facts.lumetta, facts.densitometer, facts.usb);
+    return dialog.Run(restart);
 }
 
-bool MyWorkWindow::OutputSetup() {
+bool MyWorkWindow::OutputSetup(FunctionCatalogue& functions) {
     Setup dialog(this);
-    return dialog.Run(functionList, separatorChoices, itemSeparator, functionSeparator,
+    return dialog.Run(functions, separatorChoices, itemSeparator, functionSeparator,
                       blockSeparator);
 }
 
-void MyWorkWindow::StoreFunctionList() {
-    WriteAddNames();
-    functionList.Store();
+bool MyWorkWindow::TypeMeasurement(const Measurement& measurement) {
+    // Journaled before the first key, then typed whole as far as the focus allows; what waits
+    // for the focus is the queue's, so the session goes on fetching.
+    desk->Type(JournalRecordOf(measurement, {itemSeparator, functionSeparator, blockSeparator}),
+               true);
+    return true;
 }
 
-void MyWorkWindow::WriteAddNames() {
-    KORVATApp::WriteSetting(SettingsKeys::Settings, SettingsKeys::AddNames,
-                            std::to_string(addNames));
+bool MyWorkWindow::TypePrintout(const OutputSteps& steps) {
+    desk->Type(JournalRecordOfPrintout(steps, shown.deviceName,
+                                       {itemSeparator, functionSeparator, blockSeparator}),
+               false);
+    return true;
 }
 
-// The catalogue stores its entries itself before it makes them anew.
-void MyWorkWindow::RebuildFunctionList(int deviceClass) {
-    WriteAddNames();
-    functionList.Rebuild(deviceClass, *access);
-}
-
-bool MyWorkWindow::Ask(unsigned long textIndex) {
-    QueryBox box(this, WB_OK_CANCEL, TextSegment(WorkWindowTexts::Group)[textIndex]);
-    return box.Execute() == RET_OK;
+void MyWorkWindow::Quit() {
+    if (Application* app = Application::Get())
+        app->Quit();
 }

@@ -1,65 +1,58 @@
 #pragma once
-// The main window: the connected instrument in the title, the connect, calibrate and guided setup
-// buttons, the measurement mode and conditions in the status bar. It owns the instrument
-// connection and what the measurement cycle works on: the timer, the function list and the
-// output separators.
+// The main window: a view of the instrument session. It shows the state the session reports
+// (the connected instrument in the title, the picture of button 1, the enabled buttons and
+// menu items, the measurement mode and conditions in the status bar), hands the commands of
+// its buttons to the session, runs the dialogs the session asks for and types the measurements
+// it hands over. It owns the output separators, which only typing and the output setup use.
 
 #include "app/OutputSeparator.h"
-#include "app/UserEvents.h"
-#include "catalogue/FunctionCatalogue.h"
-#include "color/OutputSteps.h"
 #include "platform/Dialogs.h"
 #include "platform/StatusBar.h"
-#include "platform/Timer.h"
+#include "session/SessionView.h"
 
-#include <cstdint>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-class DeviceAccess;
+class FunctionCatalogue;
+class InstrumentSession;
 class MeasurementDesk;
 class KVBitmapButton;
 class KVBitmapButtonBar;
 
-class MyWorkWindow : public WorkWindow, public MainCommands {
+class MyWorkWindow : public WorkWindow, public SessionView {
 public:
-    // Creates the instrument library and the device access layer (application-wide), connects
-    // the configured instrument and starts the measurement timer when it answered.
-    MyWorkWindow();
+    // The journal is journalFile when given (--journal), else where the default rule puts it.
+    explicit MyWorkWindow(const std::string& journalFile = {});
     ~MyWorkWindow() override;
 
-    void Calibrate() override;
-    bool PortSetup() override;
-    bool GeneralSettings() override;
-    bool OutputSetup() override;
-    void GuidedSetup() override;
-    void ToggleConnection(int deviceClass) override;
-    void MeasurementCycle() override;
-    void StopMeasurementTimer() override { measurementTimer.Stop(); }
-    void StartMeasurementTimer() override { measurementTimer.Start(); }
-    bool IsConnected() const override { return connected; }
-    bool IsMeasurementTimerRunning() const { return measurementTimer.IsActive(); }
+    // The session whose state this window shows; set before it starts.
+    void Attach(InstrumentSession* session);
+    // Called once, when the window first shows an instrument connected.
+    void OnFirstConnected(std::function<void()> call) { firstConnected = std::move(call); }
 
-    // An empty "Port" setting lets a serial instrument be searched on every port first.
-    void Connect(int port, bool portSettingEmpty, int deviceClass);
-    void Disconnect(int deviceClass);
-    void UpdateSettingsMenu(int deviceClass, bool portItemEnabled);
-    // Sets the stored measurement mode on the instrument and shows it; ask lets it ask for the
-    // reference measurement that emission needs.
-    void ApplyMeasurementMode(int deviceClass, bool ask);
-    // Checks and sends the stored measurement conditions and shows them.
-    void DownloadConditions(int deviceClass);
-    // Stores the add-names flag and the selection of every function, and empties the list.
-    void StoreFunctionList();
+    // SessionView, on the GUI thread.
+    void ShowState(const SessionState& state) override;
+    bool PortSetup(bool connected, PortChange& change) override;
+    bool GeneralSettings(const InstrumentFacts& facts, bool& restart) override;
+    bool OutputSetup(FunctionCatalogue& functions) override;
+    bool TypeMeasurement(const Measurement& measurement) override;
+    bool TypePrintout(const OutputSteps& steps) override;
+    void Quit() override;
+
+    // What the window shows now.
+    const SessionState& Shown() const { return shown; }
+    bool IsConnected() const { return shown.connected; }
+    bool IsMeasurementTimerRunning() const { return shown.polling; }
+
     void LayoutStatusBar();
     void Resize() override;
 
     StatusBar& GetStatusBar() { return *statusBar; }
+    MeasurementDesk& GetDesk() { return *desk; }
     KVBitmapButtonBar& GetButtonBar() { return *buttonBar; }
     KVBitmapButton* FindButton(unsigned long kind) const;
-    FunctionCatalogue& GetFunctionList() { return functionList; }
     const std::vector<std::unique_ptr<OutputSeparator>>& GetSeparatorChoices() const {
         return separatorChoices;
     }
@@ -80,46 +73,18 @@ private:
     void CreateButtons();
     void EnableButton(unsigned long kind, bool enable);
     void ShowConnectionImage(bool isConnected);
-    // The device name of the title for a class, once its connection call succeeded.
-    std::string ConnectedName(int deviceClass) const;
-    bool ConnectByClass(int port, bool portSettingEmpty, int deviceClass);
-    void RebuildFunctionList(int deviceClass);
-    void WriteAddNames();
+    void UpdateSettingsMenu();
     std::string BaseTitle() const;
-    // A number of the [Settings] group; 0 when it is missing.
-    static int ReadSettingsNumber(const char* key);
-    // A question with OK and Cancel; true for OK.
-    bool Ask(unsigned long textIndex);
-    void CalibrationFailed();
-    void CalibrationSucceeded();
 
-    // The measurement cycle (MeasurementCycle.cpp).
-    bool PollNewMeasurement(std::uint8_t& status, std::uint8_t& number);
-    // Everything one measurement types, asked of the instrument function by function.
-    OutputSteps MeasurementSteps(std::uint8_t number);
-    OutputSteps FunctionSteps(const FunctionEntry& entry, std::uint8_t number);
-    const FunctionEntry* SelectedPrintoutFunction() const;
-    void PrintoutCycle(const FunctionEntry& entry);
-    // Types the waiting block unless a window of ours has the focus.
-    void TypeWaitingBlock();
-
-    Timer measurementTimer;
     std::unique_ptr<StatusBar> statusBar;
     std::unique_ptr<KVBitmapButtonBar> buttonBar;
-    FunctionCatalogue functionList;
     std::vector<std::unique_ptr<OutputSeparator>> separatorChoices;
     OutputSeparator itemSeparator;
     OutputSeparator functionSeparator;
     OutputSeparator blockSeparator;
-    DeviceAccess* access = nullptr;
-    bool connected = false;
-    unsigned char addNames = 0;
-    // What the instrument gave while a window of ours had the focus, typed once it has left.
-    struct WaitingBlock {
-        OutputSteps steps;
-        bool measurement; // false for a printout
-    };
-    std::optional<WaitingBlock> waitingBlock;
-    std::uint8_t failedPolls = 0; // polls in a row that failed
+    InstrumentSession* session = nullptr;
+    SessionState shown;
+    bool imageShown = false;
+    std::function<void()> firstConnected;
     std::unique_ptr<MeasurementDesk> desk; // journal, typing queue, measurement list
 };

@@ -1,32 +1,3 @@
 #pragma once
-// Groups and keys of the program settings file that the application shell owns.
-
-namespace SettingsKeys {
-inline constexpr const char* Settings = "Settings";
-inline constexpr const char* Language = "language";
-inline constexpr const char* ColorSystem = "ColorSystem";
-inline constexpr const char* UserName = "UserName";
-inline constexpr const char* Port = "Port";
-inline constexpr const char* DeviceClass = "DeviceClass";
-inline constexpr const char* Bitrate = "Bitrate";
-inline constexpr const char* Databits = "Databits";
-inline constexpr const char* Stopbits = "Stopbits";
-inline constexpr const char* Parity = "Parity";
-// The device path behind each port name ("COM1" ...).
-inline constexpr const char* Ports = "Ports";
-inline constexpr const char* Mode = "Mode";
-inline constexpr const char* Label = "Label";
-inline constexpr const char* AddNames = "AddNames";
-// Pause between typed key events in milliseconds, for slow target applications.
-inline constexpr const char* KeyDelay = "KeyDelay";
-
-inline constexpr const char* Fonts = "Fonts";
-inline constexpr const char* AppFont = "AppFont";
-inline constexpr const char* AppFontHeight = "AppFontHeight";
-inline constexpr const char* AppFontWeight = "AppFontWeight";
-
-inline constexpr const char* TRX = "TRX";
-inline constexpr const char* Mean = "MEAN";
-inline constexpr const char* Calibration = "Calibration";
-inline constexpr const char* MeasAtUnit = "MeasAtUnit";
-} // namespace SettingsKeys
+// The keys live below the application shell, where the session and the dialogs read them too.
+#include "platform/SettingsKeys.h"

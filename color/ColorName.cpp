@@ -4,7 +4,7 @@
 #include "color/ConditionTexts.h"
 #include "color/GroupTexts.h"
 #include "color/Weighting.h"
-#include "platform/MessageBox.h"
+#include "platform/Prompter.h"
 
 std::string ColorNameText(const TaggedSpectrum& spectrum) {
     const ColorResult lab = ComputeCielab(spectrum, DefaultWeightingTable());
@@ -13,10 +13,9 @@ std::string ColorNameText(const TaggedSpectrum& spectrum) {
 
 ObserverTable ObserverTableWithNotice(int code) {
     if (!ObserverTable::IsSupported(code)) {
-        InfoBox notice(
-            nullptr, "Client specific observer angle not supported!\nUse 2 or 10 degree observer!");
-        notice.ToTop();
-        notice.Execute();
+        AskUser(BoxKind::Info, WB_OK, "",
+                "Client specific observer angle not supported!\nUse 2 or 10 degree observer!",
+                PromptOwner::None, true);
     }
     return ObserverTable(code);
 }

@@ -11,8 +11,7 @@
 #include "instrument/TRXLib.h"
 #include "instrument/UsbConditions.h"
 #include "orbinterface/OrbInterface.h"
-#include "platform/MessageBox.h"
-#include "platform/MessageParent.h"
+#include "platform/Prompter.h"
 #include "text/Text.h"
 
 namespace {
@@ -60,8 +59,7 @@ bool SameIlluminant(int a, int aTemperature, int b, int bTemperature) {
 }
 
 short ShowWarning(int style, const std::string& text) {
-    WarningBox box(GetMessageParent(), style, text);
-    return box.Execute();
+    return AskUser(BoxKind::Warning, style, "", text);
 }
 
 // One line of the list of changed conditions: a line break, the label, the wanted value.

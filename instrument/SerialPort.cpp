@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "instrument/TextGroups.h"
-#include "platform/MessageBox.h"
-#include "platform/MessageParent.h"
+#include "platform/Prompter.h"
 #include "platform/SerialLine.h"
+#include "platform/StopFlag.h"
 #include "text/Text.h"
 
 namespace {
@@ -41,11 +41,9 @@ bool SerialPort::Open(int port, bool showError) {
         portNumber = port;
         return true;
     }
-    if (showError && !name.empty()) {
-        InfoBox box(GetMessageParent(),
-                    name + " (" + path + "): " + PortOpenReason(*line, path));
-        box.ToTop();
-        box.Execute();
+    if (showError && !name.empty() && !InstrumentStop().Requested()) {
+        AskUser(BoxKind::Info, WB_OK, "", name + " (" + path + "): " + PortOpenReason(*line, path),
+                PromptOwner::MessageParent, true);
     }
     return false;
 }

@@ -1,8 +1,8 @@
 #include "instrument/TRXDevice.h"
 
 #include "instrument/ReplyReader.h"
-#include "instrument/WaitCursor.h"
-#include "platform/Misc.h"
+#include "platform/Prompter.h"
+#include "platform/StopFlag.h"
 #include "platform/WireTrace.h"
 
 // Factory rate first and the rare ones last; the final 9600 is the alternative probe.
@@ -115,6 +115,8 @@ bool TRXDevice::ExpectByte(std::uint8_t expected) {
 }
 
 bool TRXDevice::NextAttempt() {
+    if (InstrumentStop().Requested())
+        return false;
     switch (wakeState) {
     case 0:
         wakeState = 2;
@@ -187,12 +189,17 @@ bool TRXDevice::EstablishLink() {
     }
     bool found = false;
     for (int i = 0;; ++i) {
+        if (InstrumentStop().Requested()) {
+            replyTimeout = normalReplyTimeout;
+            ClosePort();
+            return false;
+        }
         // Every rate starts from a freshly opened port with empty buffers.
         if (!port.Reopen()) {
             ClosePort();
             return false;
         }
-        Sound::Beep();
+        CurrentPrompter().Beep();
         if (Probe(false)) {
             found = true;
             break;
@@ -228,17 +235,20 @@ bool TRXDevice::SearchPorts(int preferred, int& found) {
             return true;
     }
     for (found = 0; found < SerialPort::PortCount(); ++found) {
+        if (InstrumentStop().Requested())
+            break;
         if (found == preferred)
             continue;
         if (port.Open(found, false) && EstablishLink())
             return true;
     }
     found = -1;
+    ClosePort();
     return false;
 }
 
 bool TRXDevice::CheckPort(int portNumber) {
-    WaitCursor cursor;
+    BusyIndicator cursor;
     cursor.Show();
     return port.Open(portNumber, true) && EstablishLink();
 }

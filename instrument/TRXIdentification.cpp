@@ -5,8 +5,7 @@
 
 #include "instrument/TRXProtokoll.h"
 #include "instrument/TextGroups.h"
-#include "platform/Application.h"
-#include "platform/MessageBox.h"
+#include "platform/Prompter.h"
 #include "text/Text.h"
 
 namespace {
@@ -100,10 +99,9 @@ bool TRXProtokoll::SetReportSwitch(bool on) {
     if (SoftwareVersion() < 311 && IsaTRX()) {
         // Older TRX firmware has no command for it: the operator switches it on the instrument.
         TextSegment texts(TextGroup::LibMessages);
-        Application* app = Application::Get();
-        InfoBox box(app ? app->GetAppWindow() : nullptr,
-                    texts[0] + (on ? "'ON'" : "'OFF'") + texts[1] + "\n" + texts[2]);
-        box.Execute();
+        AskUser(BoxKind::Info, WB_OK, "",
+                texts[0] + (on ? "'ON'" : "'OFF'") + texts[1] + "\n" + texts[2],
+                PromptOwner::AppWindow);
         return false;
     }
     MeasurementControl(on ? 30 : 31, 2);

@@ -4,8 +4,8 @@
 
 #include "instrument/TRXProtokoll.h"
 #include "instrument/TextGroups.h"
-#include "platform/MessageBox.h"
-#include "platform/MessageParent.h"
+#include "platform/Prompter.h"
+#include "platform/StopFlag.h"
 #include "text/Text.h"
 
 bool TRXProtokoll::ShowErrorMessage() {
@@ -30,20 +30,18 @@ bool TRXProtokoll::ShowErrorMessage() {
             message = margin + TextSegment(TextGroup::TableErrors)[errorCode] + margin;
         }
     }
-    MessBox box(GetMessageParent(), WB_OK, title, message);
-    box.Execute();
+    AskUser(BoxKind::Message, WB_OK, title, message);
     errorCode = 0;
     return false;
 }
 
 bool TRXProtokoll::FailureReport() {
-    if (!debugReport)
+    // A stopped exchange did not fail: the operator asked for it.
+    if (!debugReport || InstrumentStop().Requested())
         return false;
     std::string text = "Debug message from TRXProtokoll\n\nSendBuffer: " + CommandBufferText() +
                        "\nReceiveBuffer: " + ReplyBufferText() +
                        "\nPosBuffer: " + std::to_string(ReadPosition());
-    InfoBox box(GetMessageParent(), text);
-    box.ToTop();
-    box.Execute();
+    AskUser(BoxKind::Info, WB_OK, "", text, PromptOwner::MessageParent, true);
     return false;
 }

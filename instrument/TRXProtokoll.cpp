@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "instrument/WaitCursor.h"
-#include "platform/Tick.h"
+#include "platform/Prompter.h"
+#include "platform/StopFlag.h"
 
 namespace {
 
@@ -335,7 +335,7 @@ bool TRXProtokoll::MeasurementControl(int code, int waitSeconds) {
     if (newRate == 0)
         return Exchange(command, [&] { return ExpectByte(0x1F) && ExpectErrorWord() && AtEnd(); });
 
-    WaitCursor cursor;
+    BusyIndicator cursor;
     cursor.Show();
     SerialPort& line = Port();
     unsigned long previousRate = line.BaudRate();
@@ -345,7 +345,8 @@ bool TRXProtokoll::MeasurementControl(int code, int waitSeconds) {
         if (SendWithoutReply(command)) {
             if (waitSeconds < 0)
                 return true;
-            WaitMilliseconds(static_cast<unsigned long>(waitSeconds) * 1000);
+            if (!PauseUnlessStopped(static_cast<unsigned long>(waitSeconds) * 1000))
+                return false;
             if (line.Configure(newRate, 8, 0, 1, true) && Probe(false))
                 return true;
             line.Configure(previousRate, 8, 0, 1, true);
@@ -373,7 +374,8 @@ bool TRXProtokoll::SetInterfaceMode(std::uint8_t a, std::uint8_t b, std::uint8_t
         if (SendWithoutReply(command)) {
             if (waitSeconds < 0)
                 return true;
-            WaitMilliseconds(static_cast<unsigned long>(waitSeconds) * 1000);
+            if (!PauseUnlessStopped(static_cast<unsigned long>(waitSeconds) * 1000))
+                return false;
             if (c == 5)
                 return true;
             bool outer = !inInterfaceModeLink;

@@ -1,26 +1,7 @@
 #pragma once
-// The wait cursor for the length of an instrument operation, put back however it ends.
+// The wait cursor for the length of an instrument operation, put back however it ends; it goes
+// through the prompter like every other sign the instrument layer gives.
 
-#include "platform/Application.h"
+#include "platform/Prompter.h"
 
-class WaitCursor {
-public:
-    WaitCursor() : app(Application::Get()) {}
-    ~WaitCursor() {
-        if (app && shown)
-            app->Wait(false);
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-    void Show() {
-        if (app && !shown) {
-            app->Wait(true);
-            shown = true;
-        }
-    }
-
-private:
-    Application* app;
-    bool shown = false;
-};
+using WaitCursor = BusyIndicator;

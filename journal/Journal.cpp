@@ -72,13 +72,16 @@ const char* const Migrations[] = {
     " steps_typed INTEGER NOT NULL,"
     " typed_again INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE setting (name TEXT PRIMARY KEY, value) WITHOUT ROWID;",
+    // 1 -> 2: a measurement of which a function's request failed is marked
+    "ALTER TABLE measurement ADD COLUMN complete INTEGER NOT NULL DEFAULT 1;",
 };
 static_assert(std::size(Migrations) == Journal::SchemaVersion);
 
 constexpr const char* Columns =
     "id, received_utc_ms, received_local, instrument_name, device_type, software_version,"
     " device_class, connection, conditions, measurement_number, functions, steps,"
-    " item_separator, function_separator, block_separator, state, steps_typed, typed_again";
+    " item_separator, function_separator, block_separator, state, steps_typed, typed_again,"
+    " complete";
 
 bool IsDamage(int code) {
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
@@ -297,8 +300,9 @@ long long Journal::Add(const MeasurementRecord& record) {
                      "INSERT INTO measurement (received_utc_ms, received_local, instrument_name,"
                      " device_type, software_version, device_class, connection, conditions,"
                      " measurement_number, functions, steps, item_separator, function_separator,"
-                     " block_separator, state, steps_typed)"
-                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, 0)");
+                     " block_separator, state, steps_typed, complete)"
+                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, 0,"
+                     " ?16)");
     if (insert.Ok()) {
         insert.Bind(1, record.receivedUtcMs);
         insert.Bind(2, record.receivedLocal);
@@ -315,6 +319,7 @@ long long Journal::Add(const MeasurementRecord& record) {
         insert.Bind(13, record.functionSeparator);
         insert.Bind(14, record.blockSeparator);
         insert.Bind(15, static_cast<long long>(TypingState::Waiting));
+        insert.Bind(16, record.complete ? 1LL : 0LL);
     }
     const int code = insert.Step();
     const std::string reason = code == SQLITE_DONE ? std::string() : LastError();
@@ -391,6 +396,7 @@ std::vector<MeasurementRecord> Journal::Query(const std::string& where, long lon
                            : TypingState::NotTyped;
         record.stepsTyped = static_cast<int>(select.Integer(16));
         record.typedAgain = static_cast<int>(select.Integer(17));
+        record.complete = select.Integer(18) != 0;
         // What an earlier run left typing or waiting ended with that run.
         if (record.id <= lastIdOfEarlierRuns) {
             if (record.state == TypingState::Typing)

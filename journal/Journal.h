@@ -28,7 +28,7 @@ struct JournalProblem {
 class Journal {
 public:
     // The schema this version writes; a journal of a higher version is only read.
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     Journal() = default;
     ~Journal();

@@ -47,6 +47,9 @@ struct MeasurementRecord {
     int functionSeparator = 0;
     int blockSeparator = 0;
 
+    // False when a function's request failed: its separators were typed, its values not.
+    bool complete = true;
+
     TypingState state = TypingState::Waiting;
     int stepsTyped = 0; // steps of the block typed so far
     int typedAgain = 0; // times "Type again" typed it whole

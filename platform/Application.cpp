@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Font.h"
+#include "platform/GuiThread.h"
 #include "platform/International.h"
 #include "platform/Menu.h"
 #include "platform/Misc.h"
@@ -128,6 +129,10 @@ void Application::Quit() {
 }
 
 void Application::Reschedule() {
+    // The instrument session's thread waits without dispatching: its queue holds the requests
+    // that must wait for the one that runs.
+    if (!IsGuiThread())
+        return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -3,21 +3,9 @@
 
 #include <string>
 
+#include "platform/BoxStyle.h"
+
 class Window;
-
-// Button styles.
-constexpr int WB_OK = 0x10;
-constexpr int WB_OK_CANCEL = 0x220;
-constexpr int WB_YES_NO = 0x40;
-constexpr int WB_YES_NO_DEF_YES = 0x1040;
-
-// Results.
-constexpr short RET_CANCEL = 0;
-constexpr short RET_OK = 1;
-constexpr short RET_YES = 2;
-constexpr short RET_NO = 3;
-
-enum class BoxKind { Message, Info, Error, Warning, Query };
 
 class MessBox {
 public:

@@ -1,9 +1,7 @@
 #include "platform/SerialLine.h"
 
 #include "platform/ProgramSettings.h"
-
-#include <QCoreApplication>
-#include <QThread>
+#include "platform/StopFlag.h"
 
 // termios2 (any bit rate, 28800 included) instead of <termios.h>, which clashes with it.
 #include <algorithm>
@@ -23,34 +21,6 @@ using Clock = std::chrono::steady_clock;
 long RemainingMs(Clock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() > 0 ? static_cast<long>(left.count()) : 0;
-}
-
-// On the GUI thread a wait for the line dispatches events in between, so that the windows
-// paint and answer while a port search waits out its time-outs.
-constexpr long EventSliceMs = 15;
-
-bool OnGuiThread() {
-    QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
-// Waits for the events on fd until the deadline; true when one of them is ready.
-bool WaitFor(int fd, short events, Clock::time_point deadline) {
-    const bool dispatch = OnGuiThread();
-    for (;;) {
-        pollfd p{fd, events, 0};
-        long left = RemainingMs(deadline);
-        int timeout = static_cast<int>(dispatch ? std::min(left, EventSliceMs) : left);
-        int n = poll(&p, 1, timeout);
-        if (n > 0)
-            return (p.revents & events) != 0 || (p.revents & (POLLHUP | POLLERR)) != 0;
-        if (n < 0 && errno != EINTR)
-            return false;
-        if (n == 0 && left <= timeout)
-            return false;
-        if (dispatch)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
 }
 
 // Opens the terminal device and takes its lock; the handle, or -1 with the error number.
@@ -202,7 +172,7 @@ void SerialLine::ClearBuffers() {
 }
 
 bool SerialLine::Write(const void* data, std::size_t length) {
-    if (fd < 0)
+    if (fd < 0 || InstrumentStop().Requested())
         return false;
     // Ten bits per character covers every frame we configure but 8E2/8O2, and the extra second
     // covers those.
@@ -220,14 +190,15 @@ bool SerialLine::Write(const void* data, std::size_t length) {
             continue;
         if (n < 0 && errno != EAGAIN)
             return false;
-        if (!WaitFor(fd, POLLOUT, deadline))
+        if (WaitForDescriptor(fd, POLLOUT, deadline) != WaitResult::Ready)
             return false;
     }
     return true;
 }
 
 bool SerialLine::ReadByte(unsigned char& byte, unsigned long timeoutMs) {
-    if (fd < 0)
+    // A stop ends a reception between two characters, buffered ones or not.
+    if (fd < 0 || InstrumentStop().Requested())
         return false;
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -241,7 +212,8 @@ bool SerialLine::ReadByte(unsigned char& byte, unsigned long timeoutMs) {
         if (errno != EAGAIN)
             return false;
         // A line that keeps signalling without data must not spin past the deadline.
-        if (RemainingMs(deadline) == 0 || !WaitFor(fd, POLLIN, deadline))
+        if (RemainingMs(deadline) == 0 ||
+            WaitForDescriptor(fd, POLLIN, deadline) != WaitResult::Ready)
             return false;
     }
 }

@@ -47,9 +47,11 @@ public:
     // Discards what was received and not read, and what was written and not yet sent.
     void ClearBuffers();
     // Hands the bytes to the driver. Gives up when the line does not take them within the time
-    // they need at the configured rate plus a second (an XOFF that never ends).
+    // they need at the configured rate plus a second (an XOFF that never ends), and at once when
+    // the instrument stop flag is set (platform/StopFlag.h).
     bool Write(const void* data, std::size_t length);
-    // One byte within timeoutMs; false on time-out, hang-up or error.
+    // One byte within timeoutMs; false on time-out, hang-up, error or a stop. The wait blocks in
+    // poll() and dispatches no events (but for the idle hook of StopFlag.h).
     bool ReadByte(unsigned char& byte, unsigned long timeoutMs);
 
     // Device path of COM<port + 1> from the settings group "Ports", default /dev/ttyS<port>.

@@ -1,13 +1,14 @@
 #include "ui/KORVATSetup.h"
 
-#include "app/KORVATApp.h"
-#include "app/LanguageSelector.h"
-#include "app/SettingsKeys.h"
 #include "color/ConditionTexts.h"
 #include "color/Illuminant.h"
+#include "context/ApplicationContext.h"
+#include "context/LanguageSelector.h"
 #include "instrument/TRXLib.h"
+#include "platform/Application.h"
 #include "platform/Config.h"
 #include "platform/MessageBox.h"
+#include "platform/SettingsKeys.h"
 #include "ui/ListSelection.h"
 #include "ui/PlaceWindow.h"
 
@@ -52,25 +53,25 @@ int TestIlluminantCode(long pos) {
 }
 
 unsigned long InstrumentDeviceType() {
-    const TRXLib* library = KORVATApp::GetInstrumentLibrary();
+    const TRXLib* library = ApplicationContext::Current().InstrumentLibrary();
     return library ? static_cast<unsigned long>(library->DeviceTypeCode()) : 0;
 }
 
 long ReadIntSetting(const char* group, const char* key, const char* defaultValue) {
-    return TextToLong(KORVATApp::ReadSettingDefault(group, key, defaultValue));
+    return TextToLong(ApplicationContext::Current().ReadSettingDefault(group, key, defaultValue));
 }
 
 } // namespace
 
 KORVATSetup::KORVATSetup(Window* parent)
     : ModalDialogKORVATSETUP(parent), RegisterTopWindow(this), texts("KORVATSetup"),
-      buttonBar(this, 1),
-      conditions(this, KORVATApp::GetProgramSettings(), texts[Texts::ConditionsTitle], ConditionsX,
-                 ConditionsY, true, InstrumentDeviceType()),
+      buttonBar(this, 1), conditions(this, ApplicationContext::Current().ProgramSettings(),
+                                     texts[Texts::ConditionsTitle], ConditionsX, ConditionsY, true,
+                                     InstrumentDeviceType()),
       meanCount(this, fixedText4.GetX() + fixedText4.GetWidth(), fixedText4.GetY(),
                 MeanCountDigits) {
     PlaceWindow(parent, this, PlaceFlags::Cascade);
-    if (LanguageSelector* languages = KORVATApp::GetLanguageSelector())
+    if (LanguageSelector* languages = ApplicationContext::Current().Languages())
         languages->FillLanguageList(listBox1);
 
     listBox10.InsertEntry("CIE-Lab");
@@ -93,7 +94,7 @@ KORVATSetup::KORVATSetup(Window* parent)
     }
 
     meanCount.SetRange(MeanCountMin, MeanCountMax);
-    meanCount.SetValue(static_cast<float>(KORVATApp::ReadMeanCount()));
+    meanCount.SetValue(static_cast<float>(ApplicationContext::Current().ReadMeanCount()));
     meanCount.SetIntegerMode(true);
     meanCount.Show();
 
@@ -121,10 +122,11 @@ KORVATSetup::~KORVATSetup() = default;
 bool KORVATSetup::Run(bool& restart) {
     restart = false;
     const unsigned short language = listBox1.GetSelectEntryPos();
-    SelectPosOrNone(listBox10, KORVATApp::GetColorSystem() - 1);
+    SelectPosOrNone(listBox10, ApplicationContext::Current().ColorSystem() - 1);
     SelectPosOrNone(listBox3, TestIlluminantPos(m1.code));
     SelectPosOrNone(listBox4, TestIlluminantPos(m2.code));
-    edit1.SetText(KORVATApp::ReadSetting(SettingsKeys::Settings, SettingsKeys::UserName));
+    edit1.SetText(
+        ApplicationContext::Current().ReadSetting(SettingsKeys::Settings, SettingsKeys::UserName));
 
     if (Execute() != RET_OK)
         return false;
@@ -134,7 +136,7 @@ bool KORVATSetup::Run(bool& restart) {
         app->Wait(true);
     const unsigned short chosen = listBox1.GetSelectEntryPos();
     const bool languageChanged = chosen != language && chosen != LISTBOX_ENTRY_NOTFOUND;
-    LanguageSelector* languages = KORVATApp::GetLanguageSelector();
+    LanguageSelector* languages = ApplicationContext::Current().Languages();
     {
         ConfigBurst settingsBurst; // on disk before the question that may end the program
         StoreOptions();
@@ -154,19 +156,20 @@ void KORVATSetup::StoreOptions() {
     m2 = {TestIlluminantCode(SelectedPosOr(listBox4, TestIlluminantPos(m2.code))), 65};
     conditions.Save();
 
-    const int colorSystem =
-        static_cast<int>(SelectedPosOr(listBox10, KORVATApp::GetColorSystem() - 1) + 1);
-    KORVATApp::SetColorSystem(colorSystem);
-    KORVATApp::WriteSetting(SettingsKeys::Settings, SettingsKeys::ColorSystem,
-                            std::to_string(colorSystem));
-    KORVATApp::WriteMeanCount(static_cast<int>(meanCount.GetValue()));
-    KORVATApp::WriteSetting(SettingsKeys::Settings, SettingsKeys::UserName, edit1.GetText());
-    KORVATApp::WriteSetting(SettingsKeys::TRX, SettingsKeys::MeasAtUnit,
-                            checkBox1.IsChecked() ? "1" : "0");
+    const int colorSystem = static_cast<int>(
+        SelectedPosOr(listBox10, ApplicationContext::Current().ColorSystem() - 1) + 1);
+    ApplicationContext::Current().SetColorSystem(colorSystem);
+    ApplicationContext::Current().WriteSetting(SettingsKeys::Settings, SettingsKeys::ColorSystem,
+                                               std::to_string(colorSystem));
+    ApplicationContext::Current().WriteMeanCount(static_cast<int>(meanCount.GetValue()));
+    ApplicationContext::Current().WriteSetting(SettingsKeys::Settings, SettingsKeys::UserName,
+                                               edit1.GetText());
+    ApplicationContext::Current().WriteSetting(SettingsKeys::TRX, SettingsKeys::MeasAtUnit,
+                                               checkBox1.IsChecked() ? "1" : "0");
     const long calibration =
         SelectedPosOr(listBox7, ReadIntSetting(SettingsKeys::TRX, SettingsKeys::Calibration, "1"));
-    KORVATApp::WriteSetting(SettingsKeys::TRX, SettingsKeys::Calibration,
-                            std::to_string(calibration));
+    ApplicationContext::Current().WriteSetting(SettingsKeys::TRX, SettingsKeys::Calibration,
+                                               std::to_string(calibration));
 }
 
 void KORVATSetup::AskForRestart(bool& restart) {

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "app/OutputSeparator.h"
-#include "app/SettingsKeys.h"
+#include "platform/SettingsKeys.h"
 #include "catalogue/FunctionCatalogue.h"
 #include "color/TrxSet.h"
 #include "platform/Application.h"

@@ -4,14 +4,15 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/KORVATApp.h"
-#include "app/SettingsKeys.h"
+#include "context/ApplicationContext.h"
 #include "instrument/SerialPort.h"
+#include "platform/Application.h"
 #include "platform/Config.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupWindow.h"
 #include "platform/SerialLine.h"
 #include "platform/TextFit.h"
+#include "platform/SettingsKeys.h"
 #include "ui/ListSelection.h"
 #include "ui/PlaceWindow.h"
 #include "ui/ShowControls.h"
@@ -49,7 +50,8 @@ constexpr unsigned short NoSelection = LISTBOX_ENTRY_NOTFOUND;
 constexpr int ListChrome = 44;
 
 long ReadSettingsInt(const char* key) {
-    return TextToLong(KORVATApp::ReadSettingDefault(SettingsKeys::Settings, key, "0"));
+    return TextToLong(
+        ApplicationContext::Current().ReadSettingDefault(SettingsKeys::Settings, key, "0"));
 }
 
 std::string PortKey(int port) {
@@ -242,8 +244,8 @@ void SetupCOM::ShowRowsForClass() {
 }
 
 bool SetupCOM::Run(const bool& connected, PortConnection& mainWindow) {
-    const long storedPort =
-        TextToLong(KORVATApp::ReadSetting(SettingsKeys::Settings, SettingsKeys::Port));
+    const long storedPort = TextToLong(
+        ApplicationContext::Current().ReadSetting(SettingsKeys::Settings, SettingsKeys::Port));
     const long storedClass = ReadSettingsInt(SettingsKeys::DeviceClass);
     const std::string storedDevice = SerialLine::PortDevicePath(static_cast<int>(storedPort));
 
@@ -279,15 +281,16 @@ bool SetupCOM::Run(const bool& connected, PortConnection& mainWindow) {
                  {SettingsKeys::Stopbits, &listBox16},
                  {SettingsKeys::Parity, &listBox10},
                  {SettingsKeys::DeviceClass, &listBox12}})
-            KORVATApp::WriteSetting(SettingsKeys::Settings, key,
-                                    std::to_string(list->GetSelectEntryPos()));
+            ApplicationContext::Current().WriteSetting(SettingsKeys::Settings, key,
+                                                       std::to_string(list->GetSelectEntryPos()));
 
         // The device behind the chosen port, when the operator put another one there; a connected
         // instrument then moves to it at once.
         if (port != NoSelection && deviceClass != UsbClass) {
             const std::string device = DeviceOfPort(port);
             if (device != SerialLine::PortDevicePath(port)) {
-                KORVATApp::WriteSetting(SettingsKeys::Ports, PortKey(port), device);
+                ApplicationContext::Current().WriteSetting(SettingsKeys::Ports, PortKey(port),
+                                                           device);
                 deviceChanged = true;
             }
         }

@@ -1,9 +1,10 @@
 #include "ui/TarvolinGeneralSettings.h"
 
-#include "app/KORVATApp.h"
-#include "app/SettingsKeys.h"
 #include "color/TrxSet.h"
+#include "context/ApplicationContext.h"
+#include "platform/Application.h"
 #include "platform/Config.h"
+#include "platform/SettingsKeys.h"
 #include "ui/ListSelection.h"
 #include "ui/PlaceWindow.h"
 #include "ui/ShowControls.h"
@@ -35,7 +36,7 @@ void ShowRow(Window& label, Window& control, bool show) {
 }
 
 long ReadIntSetting(const char* group, const char* key) {
-    return TextToLong(KORVATApp::ReadSettingDefault(group, key, "0"));
+    return TextToLong(ApplicationContext::Current().ReadSettingDefault(group, key, "0"));
 }
 
 } // namespace
@@ -169,10 +170,12 @@ bool TarvolinGeneralSettings::Run(bool& restart) {
     const bool confirmed = KORVATSetup::Run(restart);
     if (confirmed) {
         ConfigBurst settingsBurst;
-        KORVATApp::WriteSetting(TrxSettings::Group, TrxSettings::PhotometricalMode,
-                                std::to_string(SelectedPosOr(photometricList, storedPhotometric)));
-        KORVATApp::WriteSetting(SettingsKeys::Settings, SettingsKeys::Mode,
-                                std::to_string(SelectedPosOr(modeList, storedMode)));
+        ApplicationContext::Current().WriteSetting(
+            TrxSettings::Group, TrxSettings::PhotometricalMode,
+            std::to_string(SelectedPosOr(photometricList, storedPhotometric)));
+        ApplicationContext::Current().WriteSetting(
+            SettingsKeys::Settings, SettingsKeys::Mode,
+            std::to_string(SelectedPosOr(modeList, storedMode)));
     }
     return confirmed;
 }

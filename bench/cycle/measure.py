@@ -38,6 +38,26 @@ def lng_text(path, group, index):
     raise SystemExit(f'{path}: no entry {index} in group {group}')
 
 
+def context_switches(pid):
+    """Voluntary and involuntary context switches of every thread of the process so far."""
+    total = 0
+    for task in os.listdir(f'/proc/{pid}/task'):
+        try:
+            with open(f'/proc/{pid}/task/{task}/status') as f:
+                for line in f:
+                    if line.startswith(('voluntary_ctxt_switches', 'nonvoluntary_ctxt_switches')):
+                        total += int(line.split()[1])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total
+
+
+def polls(timing):
+    """Polls that trxsim has answered so far, from its timing file."""
+    with open(timing) as f:
+        return sum(1 for line in f if line.startswith('in ') and line.split()[-1:] == ['07'])
+
+
 def free_display():
     for n in range(140, 240):
         if not os.path.exists(f'/tmp/.X11-unix/X{n}') and not os.path.exists(f'/tmp/.X{n}-lock'):
@@ -158,10 +178,14 @@ def main():
 
         time.sleep(2)
         before, started = cpu_seconds(app.pid), time.monotonic()
+        switches_before, polls_before = context_switches(app.pid), polls(timing)
         time.sleep(args.idle)
         used, elapsed = cpu_seconds(app.pid) - before, time.monotonic() - started
+        switches, polled = context_switches(app.pid) - switches_before, polls(timing) - polls_before
         print(f'idle while connected: {used:.2f} s CPU in {elapsed:.0f} s, '
               f'{100 * used / elapsed:.2f} % of one core')
+        print(f'wake-ups while idle: {switches} in {polled} polls, '
+              f'{switches / max(polled, 1):.1f} per poll (every thread of the program)')
     finally:
         for p in reversed(processes):
             p.terminate()

@@ -1,4 +1,4 @@
-#include "app/LanguageSelector.h"
+#include "context/LanguageSelector.h"
 #include "app/MyApp.h"
 #include "app/SettingsWriteReport.h"
 #include "platform/Config.h"

@@ -1,5 +1,5 @@
 #include "app/FontSettings.h"
-#include "app/LanguageSelector.h"
+#include "context/LanguageSelector.h"
 #include "platform/Config.h"
 #include "platform/ListBox.h"
 #include "tests/support/TestSupport.h"

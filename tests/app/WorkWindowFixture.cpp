@@ -1,6 +1,7 @@
 #include "tests/app/WorkWindowFixture.h"
 
 #include "orbinterface/OrbInterface.h"
+#include "platform/Application.h"
 #include "platform/Menu.h"
 #include "platform/ProgramSettings.h"
 #include "ui/KVBitmapButton.h"
@@ -9,7 +10,9 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 // trxsim's conditions as the settings store them by default, so that nothing needs asking.
@@ -25,9 +28,8 @@ MainWindow::MainWindow() {
 }
 
 MainWindow::~MainWindow() {
-    app.SetCommandTarget(nullptr);
-    window.reset();
-    KORVATApp::DestroyDeviceAccess();
+    if (window)
+        Close();
     app.DestroyMenus();
     app.ExitFramework();
     OrbInterface::Close();
@@ -39,13 +41,47 @@ void MainWindow::Set(const char* key, const std::string& value) {
 }
 
 void MainWindow::Open() {
+    OpenWithoutWaiting();
+    Settle();
+}
+
+void MainWindow::OpenWithoutWaiting() {
     const char* argv[] = {program.c_str(), "-S"};
     app.InitFramework(2, argv, "TRVL");
     for (const char* group : {"Device", "TRXLib", "TRVL", "KORVAT", "TRXSTR", "FRBSTR"})
         app.LoadTextGroup(group);
     app.BuildMenus();
-    window = std::make_unique<CountingWindow>();
-    app.SetCommandTarget(window.get());
+    window = std::make_unique<MyWorkWindow>();
+    prompter = std::make_unique<GuiPrompter>();
+    session = std::make_unique<CountingSession>(*window, KORVATApp::GetProgramDir());
+    KORVATApp::SetInstrumentLibrary(session->Library());
+    window->Attach(session.get());
+    app.SetCommandTarget(session.get());
+    session->Start();
+}
+
+void MainWindow::Close() {
+    app.SetCommandTarget(nullptr);
+    session->Shutdown();
+    KORVATApp::SetInstrumentLibrary(nullptr);
+    session.reset();
+    prompter.reset();
+    window.reset();
+}
+
+void MainWindow::Run(SessionCommand command) {
+    session->Request(command);
+    Settle();
+}
+
+void MainWindow::Settle() {
+    // Twice idle in a row: a state the session published last may still be on its way.
+    for (int idle = 0; idle < 2;) {
+        Application::Reschedule();
+        idle = session->IsIdle() ? idle + 1 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Application::Reschedule();
 }
 
 void MainWindow::Sim(int port, std::vector<std::string> args) {

@@ -1,11 +1,15 @@
 #pragma once
-// The main window in a program folder with the staged texts and the simulated USB instrument,
-// started as the program starts it, with COM1..COM4 leading to a temporary folder.
+// The main window and its instrument session in a program folder with the staged texts and the
+// simulated USB instrument, started as the program starts them, with COM1..COM4 leading to a
+// temporary folder.
 
 #include "app/MyApp.h"
 #include "app/MyWorkWindow.h"
+#include "session/GuiPrompter.h"
+#include "session/InstrumentSession.h"
 #include "tests/instrument/SerialTestSupport.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,37 +25,40 @@ private:
     std::string ini;
 };
 
-// A window whose port dialog only records that it was asked for and answers as told. With guided
-// set, the general settings, the output setup and the calibration are recorded and answered in
-// the same way instead of run.
-class CountingWindow : public MyWorkWindow {
+// A session whose port dialog only records that it was asked for and answers as told. With
+// guided set, the general settings, the output setup and the calibration are recorded and
+// answered in the same way instead of run. The records are written on the session's thread and
+// read once it is idle.
+class CountingSession : public InstrumentSession {
 public:
+    using InstrumentSession::InstrumentSession;
     bool PortSetup() override {
         ++portSetups;
-        calls.push_back("PortSetup");
+        calls.push_back(State().connecting ? "PortSetup during a connect" : "PortSetup");
         return portConfirmed;
     }
     bool GeneralSettings() override {
         if (!guided)
-            return MyWorkWindow::GeneralSettings();
+            return InstrumentSession::GeneralSettings();
         calls.push_back("GeneralSettings");
         return generalConfirmed;
     }
     bool OutputSetup() override {
         if (!guided)
-            return MyWorkWindow::OutputSetup();
+            return outputSetupConfirmed = InstrumentSession::OutputSetup();
         calls.push_back("OutputSetup");
         return outputConfirmed;
     }
     void Calibrate() override {
         if (!guided)
-            return MyWorkWindow::Calibrate();
+            return InstrumentSession::Calibrate();
         calls.push_back("Calibrate");
     }
-    int portSetups = 0;
+    std::atomic<int> portSetups = 0;
     bool portConfirmed = false;
     bool generalConfirmed = false;
     bool outputConfirmed = false;
+    bool outputSetupConfirmed = false; // what the real output setup returned last
     bool guided = false;
     std::vector<std::string> calls;
 };
@@ -70,8 +77,18 @@ protected:
     ~MainWindow() override;
 
     void Set(const char* key, const std::string& value);
-    // Starts up as the program does: framework, texts, menus, then the window.
+    // Starts up as the program does: framework, texts, menus, then the window and its session,
+    // and waits until the session has connected.
     void Open();
+    // The same without waiting for the first connect.
+    void OpenWithoutWaiting();
+    // Shuts the session down (the function list stored, the instrument let go), then closes the
+    // window.
+    void Close();
+    // Queues a command as a button or a menu does and waits until the session has run it.
+    void Run(SessionCommand command);
+    // Dispatches events until the session is idle and the window shows its last state.
+    void Settle();
     // trxsim on a port, with the conditions the settings hold by default.
     void Sim(int port, std::vector<std::string> args);
     WindowState Now() const;
@@ -82,5 +99,7 @@ protected:
     std::string program = std::string(TARVOLIN_STAGE_DIR) + "/bin/Tarvolin";
     TestApp app{dir.File("Tarvolin.ini")};
     std::vector<std::unique_ptr<SimProcess>> sims;
-    std::unique_ptr<CountingWindow> window;
+    std::unique_ptr<MyWorkWindow> window;
+    std::unique_ptr<GuiPrompter> prompter;
+    std::unique_ptr<CountingSession> session;
 };

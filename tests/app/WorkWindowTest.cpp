@@ -1,11 +1,13 @@
 // The main window against trxsim, a scripted serial peer and the simulated USB instrument:
 // connect, disconnect, the state that follows, the mode, the conditions and the calibration.
 
+#include "app/UserEvents.h"
 #include "color/TrxSet.h"
 #include "instrument/DeviceAccess.h"
 #include "orbinterface/OrbInterface.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramSettings.h"
+#include "platform/Tick.h"
 #include "tests/app/WorkWindowFixture.h"
 #include "text/Text.h"
 #include "ui/KVBitmapButtonImages.h"
@@ -50,7 +52,7 @@ TEST_F(MainWindow, WithoutAnInstrumentItStartsNotConnected) {
         ASSERT_EQ(responder.Boxes().size(), 1u);
         EXPECT_NE(responder.Boxes()[0].text.find("COM1"), std::string::npos)
             << responder.Boxes()[0].text;
-        window.reset();
+        Close();
     }
 }
 
@@ -89,7 +91,7 @@ TEST_F(MainWindow, PrintoutClassesNameThemselvesAndOfferNoSettingsOrCalibration)
         EXPECT_EQ(s.conditions, "");
         EXPECT_EQ(peer.Settings().rate, c.rate);
         EXPECT_EQ(peer.Settings().stopBits, c.stopBits);
-        window.reset();
+        Close();
     }
 }
 
@@ -114,9 +116,9 @@ TEST_F(MainWindow, WhileConnectingNothingElseCanBeStarted) {
     Sim(0, {"--version", "300"});
     Open();
     ASSERT_TRUE(window->IsConnected());
-    window->ToggleConnection(0);
+    Run(SessionCommand::ToggleConnection);
     snapshot.ClearBoxes();
-    window->ToggleConnection(0);
+    Run(SessionCommand::ToggleConnection);
     ASSERT_TRUE(window->IsConnected());
     ASSERT_FALSE(seen.empty()) << "the report switch was not asked for";
     const WindowState& s = seen.back();
@@ -132,19 +134,19 @@ TEST_F(MainWindow, ToggleDisconnectsAndReconnectsAndAsksForThePortWhenItMust) {
     Set("Port", "0");
     Open();
     ASSERT_TRUE(window->IsConnected());
-    EXPECT_FALSE(window->GetFunctionList().Entries().empty());
-    window->ToggleConnection(0);
+    EXPECT_FALSE(session->Functions().Entries().empty());
+    Run(SessionCommand::ToggleConnection);
     ExpectNotConnected();
-    EXPECT_TRUE(window->GetFunctionList().Entries().empty());
-    window->ToggleConnection(0);
+    EXPECT_TRUE(session->Functions().Entries().empty());
+    Run(SessionCommand::ToggleConnection);
     EXPECT_TRUE(window->IsConnected());
-    EXPECT_EQ(window->portSetups, 0) << "a serial instrument that answered needs no port dialog";
+    EXPECT_EQ(session->portSetups, 0) << "a serial instrument that answered needs no port dialog";
 
     sims.clear();
-    window->ToggleConnection(0);
-    window->ToggleConnection(0);
+    Run(SessionCommand::ToggleConnection);
+    Run(SessionCommand::ToggleConnection);
     ExpectNotConnected();
-    EXPECT_EQ(window->portSetups, 1) << "no instrument on the port: the port dialog";
+    EXPECT_EQ(session->portSetups, 1) << "no instrument on the port: the port dialog";
 }
 
 TEST_F(MainWindow, UsbInstrumentConnectsOnToggleAndThenOpensThePortDialog) {
@@ -153,21 +155,21 @@ TEST_F(MainWindow, UsbInstrumentConnectsOnToggleAndThenOpensThePortDialog) {
     ExpectNotConnected();
     unsetenv("TARVOLIN_ORB_ATTACHED");
     OrbInterface::Initialize(TARVOLIN_STAGE_DIR "/bin");
-    window->ToggleConnection(5);
+    Run(SessionCommand::ToggleConnection);
     WindowState s = Now();
     EXPECT_TRUE(window->IsConnected());
     EXPECT_EQ(s.title, ShortTitle + " - orbis");
     EXPECT_TRUE(s.calibrateButton && s.generalItem && s.outputItem && s.timer);
     EXPECT_EQ(s.mode, "Reflection");
     EXPECT_NE(s.conditions, "");
-    EXPECT_EQ(window->portSetups, 1);
+    EXPECT_EQ(session->portSetups, 1);
 
     // Letting go of the instrument and taking it again, as button 1 does twice.
-    window->ToggleConnection(5);
+    Run(SessionCommand::ToggleConnection);
     ExpectNotConnected();
-    window->ToggleConnection(5);
+    Run(SessionCommand::ToggleConnection);
     EXPECT_TRUE(window->IsConnected());
-    EXPECT_EQ(window->portSetups, 2);
+    EXPECT_EQ(session->portSetups, 2);
 }
 
 // Relative to paper white, the USB instrument needs the paper measured; when the operator cancels
@@ -186,7 +188,7 @@ TEST_F(MainWindow, UsbInstrumentAsksForThePaperWhiteItLacks) {
     std::vector<std::string> seen = responder.Texts();
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 2), report);
-    EXPECT_FALSE(KORVATApp::GetDeviceAccess()->IsPaperDefined());
+    EXPECT_FALSE(session->Access()->IsPaperDefined());
     EXPECT_EQ(responder.Boxes()[1].kind, BoxKind::Error);
 }
 
@@ -217,20 +219,20 @@ TEST_F(MainWindow, GuidedSetupGoesOnOnlyAfterEachConfirmedStep) {
         SCOPED_TRACE(c.deviceClass);
         Set("DeviceClass", c.deviceClass);
         Open();
-        window->guided = true;
-        window->generalConfirmed = c.general;
-        window->outputConfirmed = c.output;
-        window->GuidedSetup();
-        EXPECT_EQ(window->calls, c.calls);
-        window.reset();
+        session->guided = true;
+        session->generalConfirmed = c.general;
+        session->outputConfirmed = c.output;
+        Run(SessionCommand::GuidedSetup);
+        EXPECT_EQ(session->calls, c.calls);
+        Close();
     }
     // Not connected: the port dialog until the operator cancels it.
     sims.clear();
     Set("DeviceClass", "0");
     Open();
-    window->guided = true;
-    window->GuidedSetup();
-    EXPECT_EQ(window->calls, std::vector<std::string>{"PortSetup"});
+    session->guided = true;
+    Run(SessionCommand::GuidedSetup);
+    EXPECT_EQ(session->calls, std::vector<std::string>{"PortSetup"});
 }
 
 TEST_F(MainWindow, LumettaInEmissionAsksForTheReferenceOnConnectOnly) {
@@ -243,7 +245,7 @@ TEST_F(MainWindow, LumettaInEmissionAsksForTheReferenceOnConnectOnly) {
     TextSegment texts("MyWorkWindow");
     EXPECT_EQ(responder.Texts(), std::vector<std::string>{texts[19]});
     responder.ClearBoxes();
-    window->Disconnect(0);
+    Run(SessionCommand::ToggleConnection);
     EXPECT_TRUE(responder.Texts().empty());
 }
 
@@ -302,7 +304,7 @@ TEST_F(MainWindow, CalibrationAsksAndReportsByModeAndWhiteBase) {
         responder.ClearBoxes();
         for (short answer : c.answers)
             responder.QueueAnswer(answer);
-        window->Calibrate();
+        Run(SessionCommand::Calibrate);
         TextSegment texts("MyWorkWindow");
         std::vector<unsigned long> ours;
         for (const BoxRecord& box : responder.Boxes())
@@ -310,7 +312,7 @@ TEST_F(MainWindow, CalibrationAsksAndReportsByModeAndWhiteBase) {
                 if (box.parent == window.get() && box.text == texts[i])
                     ours.push_back(i);
         EXPECT_EQ(ours, c.boxes);
-        window.reset();
+        Close();
         sims.clear();
     }
 }
@@ -320,7 +322,7 @@ TEST_F(MainWindow, AddNamesIsWrittenBackAsRead) {
         SCOPED_TRACE(stored);
         Set("AddNames", stored);
         Open();
-        window.reset();
+        Close();
         EXPECT_EQ(ReadProgramSetting("Settings", "AddNames"), *stored ? stored : "0");
     }
 }
@@ -363,33 +365,33 @@ TEST_F(MainWindow, OutputSetupEditsTheFunctionListThatOutlivesAReconnect) {
         setup.listBox4.UserSelect(OutputSeparator::Tab);
         return short{1};
     });
-    EXPECT_TRUE(window->OutputSetup());
-    FunctionEntry* first = window->GetFunctionList().FindAtPosition(0);
+    Run(SessionCommand::OutputSetup);
+    EXPECT_TRUE(session->outputSetupConfirmed);
+    FunctionEntry* first = session->Functions().FindAtPosition(0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->name, "CIE Lab");
     EXPECT_EQ(window->GetItemSeparator().GetCode(), OutputSeparator::Tab);
     EXPECT_EQ(ReadProgramSetting("Settings", "ItemSeparator"), "5");
 
-    window->ToggleConnection(0);
+    Run(SessionCommand::ToggleConnection);
     EXPECT_EQ(ReadProgramSetting("Functions", "CIE Lab"), "1");
-    window->ToggleConnection(0);
+    Run(SessionCommand::ToggleConnection);
     ASSERT_TRUE(window->IsConnected());
-    first = window->GetFunctionList().FindAtPosition(0);
+    first = session->Functions().FindAtPosition(0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->name, "CIE Lab");
 }
 
-// The timer's poll and button 1 land in the same pass of the event loop, button 1 first: the
-// poll that was already on its way finds the instrument let go and leaves the timer off.
+// Button 1 while the timer runs: the disconnect stops the timer, and a tick that was due then
+// does not start it again.
 TEST_F(MainWindow, PollPostedBeforeADisconnectDoesNotRestartTheTimer) {
     Sim(0, {});
     Set("Port", "0");
     Open();
     ASSERT_TRUE(window->IsConnected());
     app.PostUserEvent(UserEvents::ConnectOrDisconnect);
-    app.PostUserEvent(UserEvents::MeasurementCycle);
-    for (int i = 0; i < 5; ++i)
-        Application::Reschedule();
+    WaitMilliseconds(1500); // past the poll interval
+    Settle();
     ExpectNotConnected();
     EXPECT_TRUE(responder.Texts().empty()) << responder.Texts().front();
 }

@@ -5,7 +5,6 @@
 #include "ui/KVBitmapButton.h"
 #include "ui/KVBitmapButtonImages.h"
 
-#include "platform/DeviceLock.h"
 #include "platform/Responder.h"
 
 #include <QAbstractButton>
@@ -102,11 +101,11 @@ TEST_F(ClickedWindow, ButtonOneDuringASlowPollDisconnectsAfterTheExchange) {
     bool clicked = false, lockedAfterClick = false, connectedAfterClick = false;
     QTimer operatorHand;
     QObject::connect(&operatorHand, &QTimer::timeout, [&] {
-        if (clicked || !IsDeviceLocked() || polls() == pollsBefore)
+        if (clicked || !session->IsWorking() || polls() == pollsBefore)
             return;
         clicked = true;
         Click();
-        lockedAfterClick = IsDeviceLocked();
+        lockedAfterClick = session->IsWorking();
         connectedAfterClick = window->IsConnected();
     });
     operatorHand.start(20);
@@ -114,7 +113,7 @@ TEST_F(ClickedWindow, ButtonOneDuringASlowPollDisconnectsAfterTheExchange) {
     EXPECT_TRUE(lockedAfterClick) << "the answer took less time than the click";
     EXPECT_TRUE(connectedAfterClick) << "the line was closed in the middle of the poll";
     ASSERT_TRUE(PumpUntil([this] { return !window->IsConnected(); }));
-    EXPECT_FALSE(IsDeviceLocked());
+    EXPECT_FALSE(session->IsWorking());
     EXPECT_FALSE(window->IsMeasurementTimerRunning());
     EXPECT_TRUE(responder.Boxes().empty()) << responder.Texts().front();
 }
@@ -140,8 +139,8 @@ double ShareShownOnScreen(QWidget* box) {
 // OK, over the main window and after the serial exchange that asked the instrument again.
 TEST_F(ClickedWindow, RepeatedFilterInstructionShowsOnTheScreen) {
     ASSERT_TRUE(TestServer() && TestServer()->Ok()) << "Xvfb did not start";
-    sims.push_back(std::make_unique<SimProcess>(PortPath(0), std::vector<std::string>{
-                                                                 "--conditions", "2,1,2,0,0"}));
+    sims.push_back(std::make_unique<SimProcess>(
+        PortPath(0), std::vector<std::string>{"--conditions", "2,1,2,0,0"}));
     Set("Port", "0");
     SetResponder(nullptr); // real boxes
 

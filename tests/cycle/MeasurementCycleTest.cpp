@@ -1,6 +1,7 @@
 // The measurement cycle of the main window against trxsim, driven by its own timer, typing on
 // the recording back-end.
 
+#include "app/MeasurementDesk.h"
 #include "app/UserEvents.h"
 #include "catalogue/FunctionCatalogue.h"
 #include "color/ValueText.h"
@@ -101,11 +102,9 @@ protected:
     std::string Typed() const { return RecordedText(keyboard.Events()); }
     // Closes the window and the instrument, and forgets the choice of functions.
     void Restart() {
-        app.SetCommandTarget(nullptr);
-        window.reset();
+        Close();
         for (const std::string& name : selected)
             WriteProgramSetting("Functions", name, "0");
-        KORVATApp::DestroyDeviceAccess();
         app.DestroyMenus();
         app.ExitFramework();
         OpenProgramSettings(dir.File("Tarvolin.ini"));
@@ -176,8 +175,9 @@ TEST_F(Cycle, SelectedFunctionsInTheirOrder) {
 TEST_F(Cycle, ALabelStaysWhenItsFunctionTypesNothing) {
     Set("Label", "1");
     Start({"--measurements", "1"}, {{"CIE dLab dE", "CIE Lab"}});
-    // A difference formula that gives no values.
-    window->GetFunctionList().FindByName("CIE dLab dE")->code = 8;
+    // A difference formula that gives no values, set where the cycle reads it.
+    session->Submit([this] { session->Functions().FindByName("CIE dLab dE")->code = 8; });
+    Settle();
     RunUntilBlocks(1);
     EXPECT_EQ(Typed(), "CIE dLab dE\tCIE Lab\t1.25\t2.25\t3.25;\n");
 }
@@ -198,7 +198,7 @@ TEST_F(Cycle, StoredMeasurementsComeOutOnceEachInOrderAlsoWithACommandWhileTypin
     RunUntilBlocks(3);
     EXPECT_EQ(Typed(), "1.25\t2.25\t3.25;\n2.25\t3.25\t4.25;\n3.25\t4.25\t5.25;\n");
     EXPECT_EQ(beeps, 3);
-    EXPECT_EQ(window->portSetups, 1);
+    EXPECT_EQ(session->portSetups, 1);
 }
 
 TEST_F(Cycle, AMeasurementWaitsWhileOurWindowIsActiveAndIsTypedOnceAfterwards) {
@@ -211,12 +211,59 @@ TEST_F(Cycle, AMeasurementWaitsWhileOurWindowIsActiveAndIsTypedOnceAfterwards) {
     EXPECT_EQ(beeps, 0);
     const int polls = Polls();
     WaitMilliseconds(1500);
-    EXPECT_EQ(Polls(), polls) << "the instrument is not asked again while the block waits";
+    EXPECT_GT(Polls(), polls) << "the session goes on polling while the block waits";
 
     window->Hide();
     RunUntilBlocks(1);
     EXPECT_EQ(Typed(), "1.25\t2.25\t3.25;\n");
     EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(Cycle, MeasurementsMadeWhileOurWindowIsActiveArriveInOrderWithTheirOwnTimes) {
+    Start({}, {{"CIE Lab", WorkWindowText(29)}});
+    ASSERT_TRUE(ActivateWindow(*window->Widget()));
+    ASSERT_TRUE(IsOwnWindowActive());
+    // Far enough apart that each reaches the program in a second of its own.
+    for (int i = 0; i < 3; ++i) {
+        sims.front()->Measure();
+        WaitMilliseconds(2100);
+    }
+    EXPECT_EQ(Typed(), "");
+    EXPECT_EQ(window->GetDesk().GetQueue().Waiting(), 3u);
+
+    window->Hide();
+    RunUntilBlocks(3);
+    const std::regex block("([0-9.]+)\t([0-9.]+)\t([0-9.]+);[^\t]+\t([0-9:]{8});");
+    std::vector<std::string> values, times;
+    std::istringstream typed(Typed());
+    for (std::string line; std::getline(typed, line);) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, block)) << line;
+        values.push_back(match[1]);
+        times.push_back(match[4]);
+    }
+    ASSERT_EQ(values.size(), 3u) << Typed();
+    EXPECT_EQ(values, (std::vector<std::string>{"1.25", "2.25", "3.25"})) << "in order, once";
+    // Typed in one go, yet each carries the time it reached the program (same day, so the
+    // texts compare as the times do).
+    EXPECT_LT(times[0], times[1]);
+    EXPECT_LT(times[1], times[2]);
+
+    // The journal holds the three, typed, with the moments they reached the program.
+    const std::vector<MeasurementRecord> rows = window->GetDesk().GetJournal().Page(0, 3);
+    ASSERT_EQ(rows.size(), 3u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const MeasurementRecord& row = rows[2 - i]; // newest first
+        EXPECT_EQ(row.state, TypingState::Typed);
+        EXPECT_EQ(row.instrument.connection, PortPath(0));
+        ASSERT_EQ(row.functions.size(), 2u);
+        EXPECT_EQ(row.functions[0].name, "CIE Lab");
+        EXPECT_EQ(row.functions[0].rawValues.size(), 3u);
+        EXPECT_NE(row.receivedLocal.find(times[i]), std::string::npos)
+            << row.receivedLocal << " typed " << times[i];
+    }
+    EXPECT_LT(rows[2].receivedUtcMs + 1500, rows[1].receivedUtcMs);
+    EXPECT_LT(rows[1].receivedUtcMs + 1500, rows[0].receivedUtcMs);
 }
 
 TEST_F(Cycle, FiveFailedPollsInARowDisconnectFourAndASuccessDoNot) {
@@ -278,7 +325,7 @@ TEST_F(Cycle, PulledMidBlockTheBlockEndsOnceThePollsGiveUpAndReconnectingResumes
     // Plugged in again; button 1 connects.
     sims.clear();
     Sim(0, {"--measurements", "1"});
-    window->ToggleConnection(0);
+    Run(SessionCommand::ToggleConnection);
     ASSERT_TRUE(window->IsConnected());
     keyboard.Clear();
     RunUntilBlocks(1);

@@ -19,6 +19,10 @@ cleanup() {
     for pid in "$APP" "$SIM" "$RECV" "$XVFB"; do
         [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
     done
+    # The program ends on SIGTERM as on File > Quit, storing its settings into TMP first.
+    if [ -n "$APP" ]; then
+        for _ in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.05; done
+    fi
     if [ -n "$TMP" ]; then
         chmod -R u+w "$TMP" 2>/dev/null
         rm -rf "$TMP"

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "instrument/SerialPort.h"
+#include "platform/Application.h"
 #include "platform/ProgramSettings.h"
 #include "platform/SerialLine.h"
+#include "platform/StopFlag.h"
 #include "tests/instrument/SerialTestSupport.h"
 
 namespace {
@@ -162,9 +164,11 @@ TEST_F(SerialPortTest, ReadByteOnASilentLineTimesOut) {
     EXPECT_TRUE(port.IsOpen());
 }
 
-// A wait on the GUI thread keeps the windows painting: events posted before it are dispatched
-// while it lasts, and a byte that comes meanwhile still ends it at once.
+// With the application's idle hook, a wait on the GUI thread keeps the windows painting: events
+// posted before it are dispatched while it lasts, and a byte that comes meanwhile still ends it
+// at once.
 TEST_F(SerialPortTest, WaitingForTheLineDispatchesEvents) {
+    SetWaitIdleHook(&Application::Reschedule);
     PtyPeer peer(PortPath(0));
     SerialPort port(2048);
     ASSERT_TRUE(port.Open(0, false));
@@ -182,6 +186,7 @@ TEST_F(SerialPortTest, WaitingForTheLineDispatchesEvents) {
     ASSERT_EQ(port.ReadByte(c, 5000), 0);
     EXPECT_EQ(c, 'A');
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    SetWaitIdleHook(nullptr);
 }
 
 TEST_F(SerialPortTest, ReopenRestoresTheRememberedLine) {

@@ -1,7 +1,7 @@
 #include "SettingsDialogFixture.h"
 
 #include "app/KORVATApp.h"
-#include "app/LanguageSelector.h"
+#include "context/LanguageSelector.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageParent.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/PrintoutTokens.h"
+#include "session/PrintoutTokens.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)

@@ -1,9 +1,9 @@
-#include "app/LanguageSelector.h"
+#include "context/LanguageSelector.h"
 
-#include "app/SettingsKeys.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
 #include "platform/ListBox.h"
+#include "platform/SettingsKeys.h"
 
 #include <cctype>
 #include <cstdlib>

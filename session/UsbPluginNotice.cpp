@@ -1,9 +1,8 @@
-#include "app/UsbPluginNotice.h"
+#include "session/UsbPluginNotice.h"
 
-#include "app/Boxes.h"
 #include "orbinterface/OrbInterface.h"
 #include "platform/CodePage.h"
-#include "platform/MessageParent.h"
+#include "platform/Prompter.h"
 #include "text/Text.h"
 
 #include <filesystem>
@@ -13,9 +12,9 @@ bool UsbPluginPresentOrSay(const std::string& programFolder) {
     std::error_code error;
     if (std::filesystem::exists(plugin, error))
         return true;
+    // Through the prompter: the session asks on its own thread.
     TextSegment texts("UsbPlugin");
-    MyErrorBox box(GetMessageParent(), WB_OK,
-                   texts[0] + "\n" + Utf8ToCodePage(plugin) + "\n\n" + texts[1]);
-    box.Execute();
+    AskUser(BoxKind::Error, WB_OK, "", texts[0] + "\n" + Utf8ToCodePage(plugin) + "\n\n" + texts[1],
+            PromptOwner::MessageParent, true);
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Text groups and entries of the main window.
+// Text groups and entries of the main window, which the session shows in its boxes and status
+// fields too.
 
 namespace WorkWindowTexts {
 inline constexpr const char* Group = "MyWorkWindow";

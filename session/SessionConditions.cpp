@@ -1,20 +1,27 @@
-// The main window's measurement mode, measurement conditions and white calibration.
+// The session's measurement mode, measurement conditions and white calibration.
 
-#include "app/KORVATApp.h"
-#include "app/MyWorkWindow.h"
-#include "app/SettingsKeys.h"
-#include "app/WorkWindowTexts.h"
 #include "color/ConditionTexts.h"
 #include "color/TrxSet.h"
 #include "instrument/DeviceAccess.h"
 #include "instrument/WaitCursor.h"
 #include "platform/Config.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramSettings.h"
+#include "platform/Prompter.h"
+#include "platform/SettingsKeys.h"
+#include "session/InstrumentSession.h"
+#include "session/WorkWindowTexts.h"
 #include "text/Text.h"
 
 namespace {
 
 enum Mode { Reflection = 0, Emission = 1, Transmission = 2 };
+
+// The instrument's measurement mode switches.
+constexpr int ReflectionCode = 155;
+constexpr int EmissionCode = 157;
+constexpr int PhotometricEmissionCode = 158;
+constexpr int RadiometricEmissionCode = 159;
 
 std::string ModeName(int mode) {
     return TextSegment(WorkWindowTexts::ModeGroup)[WorkWindowTexts::FirstModeName +
@@ -26,88 +33,99 @@ bool IsPrintoutClass(int deviceClass) {
     return deviceClass > 0 && deviceClass != 5;
 }
 
+int StoredMode() {
+    return static_cast<int>(
+        TextToLong(ReadProgramSettingDefault(SettingsKeys::Settings, SettingsKeys::Mode, "0")));
+}
+
 // The operator's conditions as stored, for the connected instrument's filters.
 std::unique_ptr<TrxSet> StoredConditions(const DeviceAccess& access) {
-    return std::make_unique<TrxSet>(KORVATApp::GetProgramSettings(),
+    return std::make_unique<TrxSet>(GetProgramSettingsConfig(),
                                     static_cast<unsigned long>(access.GetDeviceType()));
 }
 
 } // namespace
 
-void MyWorkWindow::ApplyMeasurementMode(int deviceClass, bool ask) {
+// The status bar names a mode only when the instrument took it.
+void InstrumentSession::ApplyMeasurementMode(int deviceClass, bool ask) {
     if (IsPrintoutClass(deviceClass)) {
-        statusBar->SetItemText(ModeField, "");
+        state.modeText.clear();
         return;
     }
-    Application* app = Application::Get();
     WaitCursor wait;
     wait.Show();
     if (!connected) {
-        statusBar->SetItemText(ModeField, "");
+        state.modeText.clear();
         return;
     }
-    const int mode = ReadSettingsNumber(SettingsKeys::Mode);
+    const int mode = StoredMode();
     if (!access->IsaLumetta() && !access->IsaOrbis()) {
         // These instruments measure reflection only.
         if (mode > Reflection)
-            KORVATApp::WriteSetting(SettingsKeys::Settings, SettingsKeys::Mode, "0");
-        statusBar->SetItemText(ModeField, ModeName(Reflection));
+            WriteProgramSetting(SettingsKeys::Settings, SettingsKeys::Mode, "0");
+        state.modeText = ModeName(Reflection);
         return;
     }
+    bool accepted = false;
     switch (mode) {
-    case Reflection:
-        access->SetTableMode(0);
-        access->MeasControlDownload(155, 0);
+    case Reflection: {
+        // The USB instrument has no scanning table to switch; its mode is the control code.
+        const bool table = access->SetTableMode(0);
+        accepted = access->MeasControlDownload(ReflectionCode, 0) && (table || access->IsaOrbis());
         break;
+    }
     case Emission: {
         const long photometrical = TextToLong(
-            KORVATApp::ReadSettingDefault(TrxSettings::Group, TrxSettings::PhotometricalMode, "0"));
-        access->MeasControlDownload(157, 0);
-        access->MeasControlDownload(photometrical == 0 ? 158 : 159, 0);
+            ReadProgramSettingDefault(TrxSettings::Group, TrxSettings::PhotometricalMode, "0"));
+        accepted = access->MeasControlDownload(EmissionCode, 0);
+        accepted = access->MeasControlDownload(
+                       photometrical == 0 ? PhotometricEmissionCode : RadiometricEmissionCode, 0) &&
+                   accepted;
         if (ask) {
             // The question is no wait: the cursor is normal while it is open.
-            if (app)
-                app->Wait(false);
+            CurrentPrompter().Busy(false);
             const bool ok = Ask(WorkWindowTexts::PlaceOnWhiteStandard);
-            if (app)
-                app->Wait(true);
+            CurrentPrompter().Busy(true);
+            // The reference reports its own failure; the mode is set either way.
             if (ok)
-                access->ExecRefMeasurement(9, 8, true);
+                (void)access->ExecRefMeasurement(9, 8, true);
         }
         break;
     }
-    case Transmission:
-        access->SetTableMode(1);
-        access->ChangeHandshake(1);
-        access->ExecRefMeasurement(9, 7, true);
+    case Transmission: {
+        const bool table = access->SetTableMode(1);
+        const bool handshake = access->ChangeHandshake(1);
+        accepted = access->ExecRefMeasurement(9, 7, true) && table && handshake;
         break;
+    }
     default:
         return;
     }
-    statusBar->SetItemText(ModeField, ModeName(mode));
+    state.modeText = accepted ? ModeName(mode) : std::string();
 }
 
-void MyWorkWindow::DownloadConditions(int deviceClass) {
+void InstrumentSession::DownloadConditions(int deviceClass) {
     if (IsPrintoutClass(deviceClass)) {
-        statusBar->SetItemText(ConditionsField, "");
+        state.conditionsText.clear();
         return;
     }
     WaitCursor wait;
     wait.Show();
     if (!connected) {
-        statusBar->SetItemText(ConditionsField, "");
+        state.conditionsText.clear();
         return;
     }
     const bool spectral =
         access->IsaTRX() || access->IsaViseon() || access->IsaLumetta() || access->IsaOrbis();
     if (!spectral && !access->IsaDensitometer()) {
-        statusBar->SetItemText(ConditionsField, "");
+        state.conditionsText.clear();
         return;
     }
 
     std::unique_ptr<TrxSet> conditions = StoredConditions(*access);
     if (spectral) {
-        access->CheckSettings(*conditions);
+        // A refusal is reported by the check itself; what it left in the set is sent.
+        (void)access->CheckSettings(*conditions);
         if (access->IsaOrbis()) {
             conditions->Save();
             if (conditions->GetWhiteBase() == 0 && !access->IsPaperDefined()) {
@@ -127,8 +145,10 @@ void MyWorkWindow::DownloadConditions(int deviceClass) {
         }
         conditions->Save();
     }
-    access->ParameterDownload(conditions->GetDensityStd(), conditions->GetWhiteBase(),
-                              conditions->GetIllumination(), conditions->GetObserver());
+    // The download reports its own failure; the window shows what was asked for.
+    (void)access->ParameterDownload(conditions->GetDensityStd(), conditions->GetWhiteBase(),
+                                    conditions->GetIllumination(), conditions->GetObserver());
+    conditions->GetConditions(downloadedConditions);
 
     std::string text = WhiteBaseDisplayText(conditions->GetWhiteBase()) + " ";
     if (spectral)
@@ -136,23 +156,25 @@ void MyWorkWindow::DownloadConditions(int deviceClass) {
                 " " + ObserverDisplayText(conditions->GetObserver()) + " ";
     text += DensityStandardDisplayText(conditions->GetDensityStd()) + " " +
             FilterDisplayText(conditions->GetFilter());
-    statusBar->SetItemText(ConditionsField, text);
+    state.conditionsText = text;
 }
 
-void MyWorkWindow::Calibrate() {
-    const int mode = ReadSettingsNumber(SettingsKeys::Mode);
+void InstrumentSession::Calibrate() {
+    const int mode = StoredMode();
     switch (mode) {
     case Reflection: {
         const bool absolute = StoredConditions(*access)->GetWhiteBase() == 1;
         if (absolute && (access->IsaLumetta() || access->IsaTRX() || access->IsaViseon() ||
                          access->IsaOrbis())) {
             ApplyMeasurementMode(0, true);
+            Publish();
             // Type 8 calibrates without the operator placing it.
             if (access->GetDeviceType() != 8 && !Ask(WorkWindowTexts::PlaceOnWhiteStandard))
                 return CalibrationFailed();
             if (!access->ExecWhiteMeasurement())
                 return CalibrationFailed();
             DownloadConditions(0);
+            Publish();
             return CalibrationSucceeded();
         }
         if (access->IsaOrbis()) {
@@ -169,16 +191,17 @@ void MyWorkWindow::Calibrate() {
         if (!Ask(WorkWindowTexts::PlaceOnWhiteStandard))
             return CalibrationFailed();
         // The white measurement in reflection is a preparation; only the reference counts.
-        if (access->MeasControlDownload(155, 0) && access->ParameterDownload(2, 1, 3, 0))
-            access->ExecWhiteMeasurement();
+        if (access->MeasControlDownload(ReflectionCode, 0) && access->ParameterDownload(2, 1, 3, 0))
+            (void)access->ExecWhiteMeasurement();
         ApplyMeasurementMode(0, false);
         DownloadConditions(0);
+        Publish();
         bool referenced = false;
         {
             WaitCursor wait;
             wait.Show();
-            referenced =
-                access->MeasControlDownload(157, 0) && access->ExecRefMeasurement(9, 8, true);
+            referenced = access->MeasControlDownload(EmissionCode, 0) &&
+                         access->ExecRefMeasurement(9, 8, true);
         }
         return referenced ? CalibrationSucceeded() : CalibrationFailed();
     }
@@ -189,13 +212,19 @@ void MyWorkWindow::Calibrate() {
     }
 }
 
-void MyWorkWindow::CalibrationFailed() {
-    ErrorBox box(this, WB_OK,
-                 TextSegment(WorkWindowTexts::Group)[WorkWindowTexts::CalibrationFailed]);
-    box.Execute();
+bool InstrumentSession::Ask(unsigned long textIndex) {
+    return AskUser(BoxKind::Query, WB_OK_CANCEL, "", TextSegment(WorkWindowTexts::Group)[textIndex],
+                   PromptOwner::AppWindow) == RET_OK;
 }
 
-void MyWorkWindow::CalibrationSucceeded() {
-    InfoBox box(this, TextSegment(WorkWindowTexts::Group)[WorkWindowTexts::CalibrationDone]);
-    box.Execute();
+void InstrumentSession::CalibrationFailed() {
+    (void)AskUser(BoxKind::Error, WB_OK, "",
+                  TextSegment(WorkWindowTexts::Group)[WorkWindowTexts::CalibrationFailed],
+                  PromptOwner::AppWindow);
+}
+
+void InstrumentSession::CalibrationSucceeded() {
+    (void)AskUser(BoxKind::Info, WB_OK, "",
+                  TextSegment(WorkWindowTexts::Group)[WorkWindowTexts::CalibrationDone],
+                  PromptOwner::AppWindow);
 }

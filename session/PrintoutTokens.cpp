@@ -1,4 +1,4 @@
-#include "app/PrintoutTokens.h"
+#include "session/PrintoutTokens.h"
 
 namespace {
 

@@ -1,0 +1,9 @@
+#pragma once
+// A key that a window answers while it (not one of its dialogs) is active.
+
+#include <functional>
+
+class Window;
+
+// Escape in the window calls the handler; the shortcut lives as long as the window.
+void OnEscapeKey(Window& window, std::function<void()> handler);
