@@ -9,6 +9,7 @@
 #include "app/MyWorkWindow.h"
 #include "app/SettingsWriteReport.h"
 #include "app/UserEvents.h"
+#include "journal/Journal.h"
 #include "platform/Config.h"
 #include "platform/HelpWindow.h"
 #include "platform/Menu.h"
@@ -54,6 +55,7 @@ void MyApp::Main(int argc, char** argv) {
     SettingsWriteReportTextsLoaded();
 
     BuildMenus();
+    AddAboutLibrary("SQLite", JournalDatabaseVersion());
     // A logout, a service manager or Ctrl+C end the program as File > Quit does.
     HandleTerminationSignals([this](int) { QuitProgram(); });
     {

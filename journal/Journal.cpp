@@ -452,3 +452,7 @@ void Journal::ClearList() {
     else
         WriteSucceeded();
 }
+
+std::string JournalDatabaseVersion() {
+    return sqlite3_libversion();
+}

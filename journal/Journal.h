@@ -82,6 +82,9 @@ private:
     std::vector<JournalProblem> problems;
 };
 
+// The version of the SQLite library the journal runs on, as the about box names it.
+std::string JournalDatabaseVersion();
+
 // Where the journal lives: the file given on the command line when there is one; for a portable
 // tree beside the settings file; else $XDG_DATA_HOME/tarvolin/journal.sqlite, with
 // ~/.local/share for an unset or relative XDG_DATA_HOME; empty without HOME. getEnv returns null

@@ -1,6 +1,7 @@
 #pragma once
 // The requests of one measurement, each kind of data asked of the instrument once: the colour
-// name and the spectrum of the same measurement share one spectrum request.
+// name and the spectrum of the same measurement share one spectrum request. A request that
+// fails is tried once more; a reply absent after that stays absent.
 
 #include "color/MeasurementConditions.h"
 

@@ -60,6 +60,18 @@ OutputSteps StepsOf(const MeasurementRequests::Values& values, int count, int de
     return ValueSteps(values->data(), count, decimals, separator);
 }
 
+// The separators a function types, without its values: what a function whose request failed
+// types, so that the values after it still land in their own cells.
+OutputSteps SeparatorsOnly(OutputSteps steps) {
+    std::erase_if(steps, [](const OutputStep& step) { return step.kind == OutputStep::Text; });
+    return steps;
+}
+
+OutputSteps EmptyValues(int count) {
+    const std::vector<float> zeros(static_cast<std::size_t>(count), 0.0f);
+    return SeparatorsOnly(ValueSteps(zeros.data(), count, 0, '.'));
+}
+
 } // namespace
 
 void InstrumentSession::MeasurementCycle() {
@@ -164,14 +176,17 @@ MeasuredFunction InstrumentSession::Measure(const FunctionEntry& entry,
         result.values = *values;
         Append(result.steps, steps);
     };
-    const auto failed = [&] { result.complete = false; };
+    const auto failed = [&](const OutputSteps& separators) {
+        result.complete = false;
+        Append(result.steps, separators);
+    };
 
     switch (entry.kind) {
     case FunctionKind::ColourValues:
         if (const auto& values = requests.Colour(code))
             typed(values, StepsOf(values, 3, entry.decimals, separator));
         else
-            failed();
+            failed(EmptyValues(3));
         break;
     case FunctionKind::Difference:
         if (const auto& values = requests.Difference(ReferenceNumber, code)) {
@@ -179,20 +194,24 @@ MeasuredFunction InstrumentSession::Measure(const FunctionEntry& entry,
             typed(values,
                   count ? StepsOf(values, count, entry.decimals, separator) : OutputSteps{});
         } else {
-            failed();
+            const int count = DifferenceValueCount(entry.code);
+            failed(count ? EmptyValues(count) : OutputSteps{});
         }
         break;
     case FunctionKind::Spectrum:
         if (const auto& values = requests.Spectrum(code))
             typed(values, StepsOf(values, SpectrumSize, entry.decimals, separator));
         else
-            failed();
+            failed(EmptyValues(SpectrumSize));
         break;
     case FunctionKind::Density: {
         std::uint8_t channel = 0;
         const auto& values = requests.Density(channel);
         if (!values) {
-            failed();
+            const float zeros[4] = {};
+            failed(entry.code == DensitometerFunctionCode
+                       ? OutputSteps{FunctionStep()}
+                       : SeparatorsOnly(DensitySteps(entry.code, zeros, 0, 0, separator)));
             break;
         }
         if (entry.code != DensitometerFunctionCode) {
@@ -203,9 +222,12 @@ MeasuredFunction InstrumentSession::Measure(const FunctionEntry& entry,
         std::uint8_t code = 0, afterResult = 0, last = 0;
         std::uint16_t count = 0;
         float value = 0;
-        if (!access->SeqValueRequest(CurrentFunctionResult, 0, code, afterResult, count, value,
-                                     last)) {
-            failed();
+        const auto result = [&] {
+            return access->SeqValueRequest(CurrentFunctionResult, 0, code, afterResult, count,
+                                           value, last);
+        };
+        if (!result() && !result()) {
+            failed({FunctionStep()});
             break;
         }
         typed(values, DensitometerSteps({code, count, value}, values->data(), channel,
@@ -217,14 +239,14 @@ MeasuredFunction InstrumentSession::Measure(const FunctionEntry& entry,
                 requests.Index(entry.code < FirstDifferenceIndex ? number : ReferenceNumber, code))
             typed(values, StepsOf(values, 1, entry.decimals, separator));
         else
-            failed();
+            failed(EmptyValues(1));
         break;
     case FunctionKind::Conditions:
         if (const auto& conditions = requests.Conditions())
             Append(result.steps,
                    ConditionSteps(GetConditionOutputTexts(*conditions), access->IsaDensitometer()));
         else
-            failed();
+            failed(SeparatorsOnly(ConditionSteps({}, access->IsaDensitometer())));
         break;
     case FunctionKind::Extra: {
         if (entry.code == ColourNameCode) {
@@ -234,7 +256,7 @@ MeasuredFunction InstrumentSession::Measure(const FunctionEntry& entry,
                 std::copy(values->begin(), values->end(), spectrum.values);
                 typed(values, TextFunctionSteps(ColorNameText(spectrum)));
             } else {
-                failed();
+                failed(SeparatorsOnly(TextFunctionSteps("")));
             }
             break;
         }
@@ -255,7 +277,8 @@ MeasuredFunction InstrumentSession::Measure(const FunctionEntry& entry,
 
 void InstrumentSession::PrintoutCycle(const FunctionEntry& entry) {
     std::string text;
-    // The cycle works on whatever the call delivered, a whole line or part of one.
+    // The instrument stack hands out whole lines, split only between tokens; nothing while a
+    // line is still arriving.
     (void)access->GetDevicePrintout(text);
     bool beep = false;
     OutputSteps steps = PrintoutSteps(entry.code, text, DecimalSeparator(), beep);

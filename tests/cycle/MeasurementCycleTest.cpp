@@ -286,6 +286,19 @@ TEST_F(Cycle, FiveFailedPollsInARowDisconnectFourAndASuccessDoNot) {
     EXPECT_EQ(Typed(), "");
 }
 
+TEST_F(Cycle, ARequestThatFailsOnceIsAskedAgainAndTypesItsValues) {
+    Start({"--measurements", "1", "--fault", "garbage@06*1"}, {{"CIE Lab"}});
+    RunUntilBlocks(1);
+    EXPECT_EQ(Typed(), "1.25\t2.25\t3.25;\n");
+    const auto commands = sims.front()->Commands();
+    EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
+                            [](const std::string& line) { return line.rfind(";06", 0) == 0; }),
+              2);
+    const auto rows = window->GetDesk().GetJournal().Page(0, 1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].complete);
+}
+
 struct SlowPollCase {
     int version;
     int pollsUntilFetched;
@@ -319,8 +332,13 @@ TEST_F(Cycle, PulledMidBlockTheBlockEndsOnceThePollsGiveUpAndReconnectingResumes
     for (int i = 0; i < 1200 && window->IsConnected(); ++i)
         WaitMilliseconds(50);
     EXPECT_FALSE(window->IsConnected());
-    EXPECT_EQ(Typed(), "1.25\t2.25\t3.25;\n");
+    // The difference, asked twice in vain, types its separators: the next row's cells stay put.
+    EXPECT_EQ(Typed(), "1.25\t2.25\t3.25;\t\t\t;\n");
     EXPECT_EQ(beeps, 1);
+    const auto incomplete = window->GetDesk().GetJournal().Page(0, 1);
+    ASSERT_EQ(incomplete.size(), 1u);
+    EXPECT_FALSE(incomplete[0].complete);
+    EXPECT_EQ(incomplete[0].functions.at(1).rawValues.size(), 0u);
 
     // Plugged in again; button 1 connects.
     sims.clear();
@@ -330,6 +348,9 @@ TEST_F(Cycle, PulledMidBlockTheBlockEndsOnceThePollsGiveUpAndReconnectingResumes
     keyboard.Clear();
     RunUntilBlocks(1);
     EXPECT_EQ(Typed(), "1.25\t2.25\t3.25;-31.00\t-31.50\t-32.00\t-32.50;\n");
+    const auto whole = window->GetDesk().GetJournal().Page(0, 1);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_TRUE(whole[0].complete);
 }
 
 struct PrintoutCase {
