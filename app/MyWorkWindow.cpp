@@ -356,7 +356,7 @@ void MyWorkWindow::WriteAddNames() {
 // The catalogue stores its entries itself before it makes them anew.
 void MyWorkWindow::RebuildFunctionList(int deviceClass) {
     WriteAddNames();
-    functionList.Rebuild(deviceClass, *access);
+    functionList.Rebuild(DeviceClassOf(deviceClass), *access);
 }
 
 bool MyWorkWindow::Ask(unsigned long textIndex) {

@@ -49,7 +49,7 @@ void TRXProtokoll::StoreDeviceName(const char* name) {
 void TRXProtokoll::Identify() {
     int previousTimeout = SetReplyTimeout(2000);
     deviceInfo[1] = 0;
-    deviceClass = 4;
+    deviceClass = InstrumentClass::Unidentified;
     deviceName[0] = '\0';
     deviceInfo[0] = 0;
 
@@ -64,12 +64,13 @@ void TRXProtokoll::Identify() {
     if (hasDeviceInfo) {
         RequestDeviceInfo();
         std::string name = TrimTrailingBlanks(deviceName);
-        if (name == "TRX 14" || (!TablePresent() && deviceClass == 2) || deviceClass == 3) {
+        if (name == "TRX 14" || (!TablePresent() && deviceClass == InstrumentClass::Lumetta) ||
+            deviceClass == InstrumentClass::LumettaLike) {
             // These instruments come up in another interface mode; the reset leaves them at
             // 9600, so the rate that answered is set again afterwards.
             if (!inInterfaceModeLink) {
                 unsigned long rate = Port().BaudRate();
-                if (deviceClass == 2 || deviceClass == 3)
+                if (LumettaLike())
                     SetInterfaceMode(1, 4, 5, 1);
                 else
                     SetInterfaceMode(1, 4, 0, 5);
@@ -85,12 +86,13 @@ void TRXProtokoll::Identify() {
     } else if (!TablePresent()) {
         // Old firmware without device information: always a TRX 140.
         deviceInfo[1] = 100;
-        deviceClass = 0;
+        deviceClass = InstrumentClass::Trx;
         std::strcpy(deviceName, "TRX 140 ");
     }
     if (!TablePresent())
         SetReportSwitch(true);
-    if (deviceClass != 0 && deviceClass != 1 && deviceClass != 6)
+    if (deviceClass != InstrumentClass::Trx && deviceClass != InstrumentClass::Densitometer &&
+        deviceClass != InstrumentClass::Viseon)
         SetWakeState(3);
     SetReplyTimeout(previousTimeout);
 }
@@ -109,26 +111,26 @@ bool TRXProtokoll::SetReportSwitch(bool on) {
 }
 
 std::string TRXProtokoll::DeviceName() const {
-    std::size_t length = (deviceClass == 2 || deviceClass == 3) ? NameLength : 10;
+    std::size_t length = LumettaLike() ? NameLength : 10;
     // The instrument pads its name with blanks; they are never shown.
     return TrimTrailingBlanks(std::string(deviceName, strnlen(deviceName, length)));
 }
 
 int TRXProtokoll::DeviceTypeCode() const {
     switch (deviceClass) {
-    case 2:
+    case InstrumentClass::Lumetta:
         return 0x400000;
-    case 3:
+    case InstrumentClass::LumettaLike:
         return 0x800000;
-    case 6:
+    case InstrumentClass::Viseon:
         return 0x8;
-    case 4:
+    case InstrumentClass::Unidentified:
         return 0; // nothing identified yet
     default:
         break;
     }
     std::string prefix(deviceName, strnlen(deviceName, 4));
-    if (deviceClass == 1) {
+    if (deviceClass == InstrumentClass::Densitometer) {
         if (prefix == "Q48C" || prefix == "KR-4")
             return 0x1000000;
         if (prefix == "Q486" || prefix == "Q408")

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "instrument/DeviceClass.h"
 #include "instrument/TRXDevice.h"
 
 class TRXProtokoll : public TRXDevice {
@@ -58,12 +59,13 @@ public:
 
     int SoftwareVersion() const { return static_cast<std::int16_t>(deviceInfo[1]); }
     std::string DeviceName() const;
+    // The class byte of the device information (InstrumentClass).
     int DeviceClass() const { return deviceClass; }
     int DeviceTypeCode() const;
-    bool IsaTRX() const { return deviceClass == 0; }
-    bool IsaDensitometer() const { return deviceClass == 1; }
-    bool IsaLumetta() const { return deviceClass == 2; }
-    bool IsaViseon() const { return deviceClass == 6; }
+    bool IsaTRX() const { return deviceClass == InstrumentClass::Trx; }
+    bool IsaDensitometer() const { return deviceClass == InstrumentClass::Densitometer; }
+    bool IsaLumetta() const { return deviceClass == InstrumentClass::Lumetta; }
+    bool IsaViseon() const { return deviceClass == InstrumentClass::Viseon; }
 
     int ErrorCode() const { return errorCode; }
     void SetErrorCode(int code) { errorCode = code; }
@@ -108,13 +110,18 @@ protected:
     bool debugReport;
     char deviceName[NameLength + 1] = {};
     std::uint16_t deviceInfo[7] = {};
-    int deviceClass = 4;
+    int deviceClass = InstrumentClass::Unidentified;
     std::uint16_t furtherInfo[3] = {};
     int errorCode = 0;
     std::uint16_t errorWord = 0;
     ExchangeFault exchangeFault = ExchangeFault::None;
 
 private:
+    // The Lumetta and the instrument handled like it: longer names, interface mode 5.
+    bool LumettaLike() const {
+        return deviceClass == InstrumentClass::Lumetta ||
+               deviceClass == InstrumentClass::LumettaLike;
+    }
     bool StatusCommand(std::uint8_t code, const std::function<void()>& params, int timeoutMs,
                        std::initializer_list<int> accepted, bool showErrors);
     // Identification started by a reset of the interface mode must not reset it again.
