@@ -233,7 +233,7 @@ void MyWorkWindow::Connect(int port, bool portSettingEmpty, int deviceClass) {
         if (deviceClass == 0) {
             EnableButton(CalibrateButton, true);
             if (access->IsaDensitometer())
-                access->MeasControlDownload(224, 2);
+                (void)access->MeasControlDownload(224, 2); // not judged yet: see its message
         } else if (deviceClass == 5) {
             EnableButton(CalibrateButton, true);
         } else {

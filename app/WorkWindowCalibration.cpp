@@ -56,14 +56,16 @@ void MyWorkWindow::ApplyMeasurementMode(int deviceClass, bool ask) {
     }
     switch (mode) {
     case Reflection:
-        access->SetTableMode(0);
-        access->MeasControlDownload(155, 0);
+        // Results not judged yet: each failure has shown its message.
+        (void)access->SetTableMode(0);
+        (void)access->MeasControlDownload(155, 0);
         break;
     case Emission: {
         const long photometrical = TextToLong(
             KORVATApp::ReadSettingDefault(TrxSettings::Group, TrxSettings::PhotometricalMode, "0"));
-        access->MeasControlDownload(157, 0);
-        access->MeasControlDownload(photometrical == 0 ? 158 : 159, 0);
+        // Results not judged yet: each failure has shown its message.
+        (void)access->MeasControlDownload(157, 0);
+        (void)access->MeasControlDownload(photometrical == 0 ? 158 : 159, 0);
         if (ask) {
             // The question is no wait: the cursor is normal while it is open.
             if (app)
@@ -72,14 +74,15 @@ void MyWorkWindow::ApplyMeasurementMode(int deviceClass, bool ask) {
             if (app)
                 app->Wait(true);
             if (ok)
-                access->ExecRefMeasurement(9, 8, true);
+                (void)access->ExecRefMeasurement(9, 8, true); // not judged yet, as above
         }
         break;
     }
     case Transmission:
-        access->SetTableMode(1);
-        access->ChangeHandshake(1);
-        access->ExecRefMeasurement(9, 7, true);
+        // Results not judged yet: each failure has shown its message.
+        (void)access->SetTableMode(1);
+        (void)access->ChangeHandshake(1);
+        (void)access->ExecRefMeasurement(9, 7, true);
         break;
     default:
         return;
@@ -107,7 +110,7 @@ void MyWorkWindow::DownloadConditions(int deviceClass) {
 
     std::unique_ptr<TrxSet> conditions = StoredConditions(*access);
     if (spectral) {
-        access->CheckSettings(*conditions);
+        (void)access->CheckSettings(*conditions); // not judged yet: it has shown its message
         if (access->IsaOrbis()) {
             conditions->Save();
             if (conditions->GetWhiteBase() == 0 && !access->IsPaperDefined()) {
@@ -127,8 +130,9 @@ void MyWorkWindow::DownloadConditions(int deviceClass) {
         }
         conditions->Save();
     }
-    access->ParameterDownload(conditions->GetDensityStd(), conditions->GetWhiteBase(),
-                              conditions->GetIllumination(), conditions->GetObserver());
+    // Not judged yet: a failure has shown its message.
+    (void)access->ParameterDownload(conditions->GetDensityStd(), conditions->GetWhiteBase(),
+                                    conditions->GetIllumination(), conditions->GetObserver());
 
     std::string text = WhiteBaseDisplayText(conditions->GetWhiteBase()) + " ";
     if (spectral)
@@ -170,7 +174,7 @@ void MyWorkWindow::Calibrate() {
             return CalibrationFailed();
         // The white measurement in reflection is a preparation; only the reference counts.
         if (access->MeasControlDownload(155, 0) && access->ParameterDownload(2, 1, 3, 0))
-            access->ExecWhiteMeasurement();
+            (void)access->ExecWhiteMeasurement();
         ApplyMeasurementMode(0, false);
         DownloadConditions(0);
         bool referenced = false;

@@ -84,6 +84,16 @@ TEST_F(SerialAccess, SerialColumnForwardsToTheLibrary) {
     EXPECT_TRUE(responder.Boxes().empty());
 }
 
+// The named operations are the generic ones with the codes the instrument knows.
+TEST_F(SerialAccess, NamedOperationsSendTheCodesOfTheirGenericOnes) {
+    Connect({"--measurements", "1"});
+    EXPECT_TRUE(access.SetMeasurementMode(MeasurementMode::Reflectance));
+    EXPECT_TRUE(access.SetMeasurementMode(MeasurementMode::Emission));
+    EXPECT_TRUE(access.DownloadEmissionCalibrationConditions());
+    EXPECT_EQ(Sent(), (std::vector<std::string>{";4D9B", ";4D9D", ";1602010300"}));
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
 TEST_F(SerialAccess, EqualConditionsNeedNoQuestionAndNoDownload) {
     Connect({"--conditions", SameAsWanted});
     EXPECT_TRUE(Check(Wanted));
