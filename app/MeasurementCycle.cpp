@@ -195,7 +195,9 @@ OutputSteps MyWorkWindow::FunctionSteps(const FunctionEntry& entry, std::uint8_t
 
 void MyWorkWindow::PrintoutCycle(const FunctionEntry& entry) {
     std::string text;
-    access->GetDevicePrintout(text);
+    // Not judged yet: what arrived of an unfinished line is parsed as well, and the parser
+    // decides whether it is a printout.
+    (void)access->GetDevicePrintout(text);
     bool beep = false;
     OutputSteps steps = PrintoutSteps(entry.code, text, DecimalSeparator(), beep);
     if (!beep)

@@ -192,32 +192,32 @@ void SerialFamilyDriver::LumettaWhiteAfterFilterChange(int densityStandard, int 
     const bool paper = whiteBase == PaperWhiteBase;
 
     std::uint8_t mode = 0;
-    library.RequestMode(ModeQuery, mode);
+    (void)library.RequestMode(ModeQuery, mode);
     // The white is measured against the absolute white base, in reflectance.
     if (paper)
-        library.DownloadParameters(D, AbsoluteWhiteBase, I, O);
+        (void)library.DownloadParameters(D, AbsoluteWhiteBase, I, O);
     if (mode == EmissionMode)
-        library.MeasurementControl(ReflectanceControl, 0);
+        (void)library.MeasurementControl(ReflectanceControl, 0);
 
     std::uint16_t w1 = 0, w2 = 0;
     if (table) {
         if (mode == TableModeOn)
-            library.SetTableMode(0);
+            (void)library.SetTableMode(0);
         std::uint8_t last;
-        library.TableCommand05(0, w1, w2, last);
-        library.TableCommand06(0);
-        library.TableCommand04();
+        (void)library.TableCommand05(0, w1, w2, last);
+        (void)library.TableCommand06(0);
+        (void)library.TableCommand04();
     }
-    library.MeasureWhite();
+    (void)library.MeasureWhite();
     if (table) {
-        library.TableCommand03();
-        library.TableCommand00(0, w1, w2);
+        (void)library.TableCommand03();
+        (void)library.TableCommand00(0, w1, w2);
         if (mode == TableModeOn)
-            library.SetTableMode(1);
+            (void)library.SetTableMode(1);
     }
 
     if (mode == EmissionMode)
-        library.MeasurementControl(EmissionControl, 0);
+        (void)library.MeasurementControl(EmissionControl, 0);
     if (paper)
-        library.DownloadParameters(D, PaperWhiteBase, I, O);
+        (void)library.DownloadParameters(D, PaperWhiteBase, I, O);
 }

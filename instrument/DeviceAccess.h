@@ -56,8 +56,8 @@ public:
     [[nodiscard]] bool CheckTRXConnection(int port);
     [[nodiscard]] bool ConnectDevicePrintout(int port, unsigned long baudRate, int dataBits,
                                              int parity, int stopBits);
-    // 0 when a whole line arrived, 1 when not.
-    int GetDevicePrintout(std::string& text);
+    // 0 when a whole line arrived, 1 when not (text then holds what arrived).
+    [[nodiscard]] int GetDevicePrintout(std::string& text);
 
     [[nodiscard]] bool SetTableMode(std::uint8_t mode);
     [[nodiscard]] bool ChangeHandshake(std::uint8_t handshake);

@@ -55,33 +55,37 @@ void TRXProtokoll::Identify() {
 
     // Instruments with device information answer the empty command with ":260".
     int state = WakeState();
-    SendText(";");
+    (void)SendText(";"); // a send that fails shows as a missing reply
     bool answered = ReceiveReply();
     SetWakeState(state);
     SetReplyTimeout(5000);
     bool hasDeviceInfo = answered && ReplyBufferText().compare(0, 3, "260") == 0;
 
     if (hasDeviceInfo) {
-        RequestDeviceInfo();
+        // A failed request leaves the instrument unidentified (class 4, no name), which the
+        // steps below and the callers go by.
+        (void)RequestDeviceInfo();
         std::string name = TrimTrailingBlanks(deviceName);
         if (name == "TRX 14" || (!TablePresent() && deviceClass == InstrumentClass::Lumetta) ||
             deviceClass == InstrumentClass::LumettaLike) {
             // These instruments come up in another interface mode; the reset leaves them at
-            // 9600, so the rate that answered is set again afterwards.
+            // 9600, so the rate that answered is set again afterwards. The steps are not
+            // judged: a failing one has shown its report, and the next command finds out.
             if (!inInterfaceModeLink) {
                 unsigned long rate = Port().BaudRate();
                 if (LumettaLike())
-                    SetInterfaceMode(1, 4, 5, 1);
+                    (void)SetInterfaceMode(1, 4, 5, 1);
                 else
-                    SetInterfaceMode(1, 4, 0, 5);
+                    (void)SetInterfaceMode(1, 4, 0, 5);
                 if (rate == 19200 || rate == 1200 || rate == 4800 || rate == 28800 || rate == 57600)
-                    MeasurementControl(BitRateCode(rate), 1);
+                    (void)MeasurementControl(BitRateCode(rate), 1);
             }
         } else if (!TablePresent() && name != "TRX 140" && name != "TRX140" && name != "Viseon") {
-            MeasurementControl(1, 2);
-            MeasurementControl(3, 2);
-            MeasurementControl(9, 2);
-            MeasurementControl(23, 2);
+            // Set-up steps that are not judged, as above.
+            (void)MeasurementControl(1, 2);
+            (void)MeasurementControl(3, 2);
+            (void)MeasurementControl(9, 2);
+            (void)MeasurementControl(23, 2);
         }
     } else if (!TablePresent()) {
         // Old firmware without device information: always a TRX 140.
@@ -106,7 +110,9 @@ bool TRXProtokoll::SetReportSwitch(bool on) {
                 PromptOwner::AppWindow);
         return false;
     }
-    MeasurementControl(on ? 30 : 31, 2);
+    // The switch is always reported as not done (the operator may have to set it by hand); a
+    // failure has shown its report.
+    (void)MeasurementControl(on ? 30 : 31, 2);
     return false;
 }
 

@@ -50,7 +50,7 @@ long ReadSettingsInt(const char* key) {
 
 std::string PortKey(int port) {
     std::string name;
-    SerialPort::PortName(port, name);
+    (void)SerialPort::PortName(port, name); // a port without a name has an empty key
     return name;
 }
 
