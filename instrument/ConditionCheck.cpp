@@ -11,6 +11,7 @@
 #include "instrument/TRXLib.h"
 #include "instrument/UsbConditions.h"
 #include "platform/Prompter.h"
+#include "platform/StopFlag.h"
 #include "text/Text.h"
 
 namespace {
@@ -156,6 +157,9 @@ bool SerialFamilyDriver::AskForFilterChange(int wantedFilter) {
     int standard = -1, base = -1, light = -1, observer = -1;
 
     for (;;) {
+        // A stopped request is no reason to ask the operator for the filter.
+        if (InstrumentStop().Requested())
+            return false;
         int readStandard, readBase, readLight, readObserver, filter;
         if (library.RequestParameters(readStandard, readBase, readLight, readObserver, filter)) {
             if (filter == wantedFilter)
