@@ -63,13 +63,11 @@ void InstrumentSession::ApplyMeasurementMode(int deviceClass, bool ask) {
     }
     bool accepted = false;
     switch (mode) {
-    case Reflection: {
-        // The USB instrument has no scanning table to switch; its mode is the control code.
-        const bool table = access->SetTableMode(0);
-        accepted = access->SetMeasurementMode(MeasurementMode::Reflectance) &&
-                   (table || access->IsaOrbis());
+    case Reflection:
+        // The scanning table's mode: one without a table refuses it and still measures.
+        (void)access->SetTableMode(0);
+        accepted = access->SetMeasurementMode(MeasurementMode::Reflectance);
         break;
-    }
     case Emission: {
         const long photometrical = TextToLong(
             ReadProgramSettingDefault(TrxSettings::Group, TrxSettings::PhotometricalMode, "0"));

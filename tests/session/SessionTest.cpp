@@ -76,3 +76,32 @@ TEST_F(Session, ABoxOpenUnderTheSessionCostsNoProcessorTime) {
 }
 
 } // namespace
+
+namespace {
+
+// The status bar names the measurement mode only when the instrument took it.
+TEST_F(Session, TheModeIsShownOnlyWhenTheInstrumentTookIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> fault;
+        std::string mode;
+    };
+    const Case cases[] = {
+        {"taken", {}, "Reflection"},
+        {"refused", {"--fault", "errorword@4D"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set("Port", "0");
+        std::vector<std::string> args{"--class", "2", "--name", "Lumetta"};
+        args.insert(args.end(), c.fault.begin(), c.fault.end());
+        Sim(0, args);
+        Open();
+        ASSERT_TRUE(window->IsConnected());
+        EXPECT_EQ(Now().mode, c.mode);
+        Close();
+        sims.clear();
+    }
+}
+
+} // namespace
