@@ -75,6 +75,11 @@ void FunctionCatalogue::Store() {
     entries.clear();
 }
 
+void FunctionCatalogue::Save() const {
+    for (const auto& entry : entries)
+        entry->Save();
+}
+
 void FunctionCatalogue::Rebuild(DeviceClass deviceClass, const DeviceAccess& device) {
     Rebuild(deviceClass, FactsOf(device));
 }

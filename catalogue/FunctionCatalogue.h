@@ -40,6 +40,8 @@ public:
     void Rebuild(DeviceClass deviceClass, const DeviceAccess& device);
     // Removes every entry, each storing its choice.
     void Store();
+    // Stores every entry's choice and keeps the entries.
+    void Save() const;
     // Closes the gaps in the positions of the selected entries, keeping their order.
     void Renumber();
 

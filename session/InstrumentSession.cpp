@@ -344,6 +344,9 @@ bool InstrumentSession::GeneralSettings() {
 bool InstrumentSession::OutputSetup() {
     bool confirmed = false;
     RunOnGuiThread([&] { confirmed = view.OutputSetup(functionList); });
+    // The choice is stored at OK, as the separators are, so that it outlives a crash.
+    if (confirmed)
+        functionList.Save();
     return confirmed;
 }
 

@@ -4,7 +4,9 @@
 #include "app/UserEvents.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramSettings.h"
 #include "tests/app/WorkWindowFixture.h"
+#include "ui/Setup.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -102,6 +104,29 @@ TEST_F(Session, TheModeIsShownOnlyWhenTheInstrumentTookIt) {
         Close();
         sims.clear();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The function choice reaches the settings file at OK, not only when the instrument is let go.
+TEST_F(Session, TheOutputSetupStoresTheChoiceAtOk) {
+    Sim(0, {});
+    Set("Port", "0");
+    Open();
+    ASSERT_TRUE(window->IsConnected());
+    ASSERT_NE(ReadProgramSetting("Functions", "CIE Lab"), "1");
+    responder.QueueDialog([](ModalDialog& dialog) {
+        auto& setup = static_cast<::Setup&>(dialog);
+        setup.multiListBox2.SelectEntryPos(setup.multiListBox2.GetEntryPos("CIE Lab"));
+        setup.pushButton1.UserClick();
+        return short{RET_OK};
+    });
+    Run(SessionCommand::OutputSetup);
+    ASSERT_TRUE(session->outputSetupConfirmed);
+    EXPECT_EQ(ReadProgramSetting("Functions", "CIE Lab"), "1");
+    EXPECT_EQ(ReadProgramSetting("FunctionsPosInList", "CIE Lab"), "0");
 }
 
 } // namespace
