@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramSettings.h"
+#include "platform/Tick.h"
 #include "tests/app/WorkWindowFixture.h"
 #include "ui/Setup.h"
 
@@ -32,8 +33,8 @@ TEST_F(Session, ACommandQueuedDuringAConnectRunsAfterItOnce) {
     Set("Port", "0");
     Sim(0, {"--rate", "1200"});
     OpenWithoutWaiting();
-    for (int i = 0; i < 2000 && !session->State().connecting; ++i)
-        Application::Reschedule();
+    for (int i = 0; i < 2500 && !session->State().connecting; ++i)
+        WaitMilliseconds(2);
     ASSERT_TRUE(session->State().connecting);
     app.PostUserEvent(UserEvents::PortSetup);
     Settle();
