@@ -10,6 +10,7 @@
 #include "app/SettingsWriteReport.h"
 #include "app/UserEvents.h"
 #include "platform/Config.h"
+#include "platform/GuiThread.h"
 #include "platform/Menu.h"
 #include "platform/TerminationSignals.h"
 #include "session/GuiPrompter.h"
@@ -51,8 +52,15 @@ void MyApp::Main(int argc, char** argv) {
     SettingsWriteReportTextsLoaded();
 
     BuildMenus();
-    // A logout, a service manager or Ctrl+C end the program as File > Quit does.
-    HandleTerminationSignals([this](int) { QuitProgram(); });
+    // A logout, a service manager or Ctrl+C end the program as File > Quit does, also while a
+    // dialog or a box is open: it is closed, and the session is answered Cancel from then on.
+    HandleTerminationSignals([this](int) {
+        if (session)
+            session->Cancel();
+        CloseGuiCalls();
+        CloseModalWindows();
+        QuitProgram();
+    });
     mainWindow = new MyWorkWindow;
     // Where typed values cannot reach every application, the operator learns it at once.
     mainWindow->OnFirstConnected([this] { TellKeyboardLimitationOnce(mainWindow); });
