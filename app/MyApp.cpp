@@ -11,6 +11,7 @@
 #include "app/UserEvents.h"
 #include "journal/Journal.h"
 #include "platform/Config.h"
+#include "platform/GuiThread.h"
 #include "platform/HelpWindow.h"
 #include "platform/Menu.h"
 #include "platform/TerminationSignals.h"
@@ -56,8 +57,15 @@ void MyApp::Main(int argc, char** argv) {
 
     BuildMenus();
     AddAboutLibrary("SQLite", JournalDatabaseVersion());
-    // A logout, a service manager or Ctrl+C end the program as File > Quit does.
-    HandleTerminationSignals([this](int) { QuitProgram(); });
+    // A logout, a service manager or Ctrl+C end the program as File > Quit does, also while a
+    // dialog or a box is open: it is closed, and the session is answered Cancel from then on.
+    HandleTerminationSignals([this](int) {
+        if (session)
+            session->Cancel();
+        CloseGuiCalls();
+        CloseModalWindows();
+        QuitProgram();
+    });
     {
         ConfigBurst settingsBurst;
         mainWindow = new MyWorkWindow(args.journalFile);

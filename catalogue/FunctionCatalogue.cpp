@@ -31,9 +31,9 @@ std::uint32_t ModeBitOfSettings() {
     return mode >= 0 && mode < 32 ? std::uint32_t{1} << mode : 0;
 }
 
-bool Offered(const FunctionEntry& entry, int deviceClass, const DeviceFacts& device,
+bool Offered(const FunctionEntry& entry, DeviceClass deviceClass, const DeviceFacts& device,
              std::uint32_t modeBit) {
-    if (deviceClass != 0 && deviceClass != 5)
+    if (!IsMeasuringClass(deviceClass))
         return entry.kind == FunctionKind::Printout;
     if ((entry.deviceMask & device.deviceType) == 0)
         return false;
@@ -76,11 +76,16 @@ void FunctionCatalogue::Store() {
     entries.clear();
 }
 
-void FunctionCatalogue::Rebuild(int deviceClass, const DeviceAccess& device) {
+void FunctionCatalogue::Save() const {
+    for (const auto& entry : entries)
+        entry->Save();
+}
+
+void FunctionCatalogue::Rebuild(DeviceClass deviceClass, const DeviceAccess& device) {
     Rebuild(deviceClass, FactsOf(device));
 }
 
-void FunctionCatalogue::Rebuild(int deviceClass, const DeviceFacts& device) {
+void FunctionCatalogue::Rebuild(DeviceClass deviceClass, const DeviceFacts& device) {
     ConfigBurst settingsBurst; // what Store and the functions not offered write
     const std::uint32_t modeBit = ModeBitOfSettings();
     Store();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/FunctionEntry.h"
+#include "instrument/DeviceClass.h"
 
 class DeviceAccess;
 
@@ -32,13 +33,15 @@ public:
     FunctionCatalogue(const FunctionCatalogue&) = delete;
     FunctionCatalogue& operator=(const FunctionCatalogue&) = delete;
 
-    // deviceClass is the "DeviceClass" setting: 0 and 5 measure, 1 to 4 only send printouts.
-    // Stores the current entries first; an entry the instrument does not offer is stored as not
-    // selected. The measurement mode is read from the settings.
-    void Rebuild(int deviceClass, const DeviceFacts& device);
-    void Rebuild(int deviceClass, const DeviceAccess& device);
+    // A class that only sends printouts is offered the printout functions alone. Stores the
+    // current entries first; an entry the instrument does not offer is stored as not selected.
+    // The measurement mode is read from the settings.
+    void Rebuild(DeviceClass deviceClass, const DeviceFacts& device);
+    void Rebuild(DeviceClass deviceClass, const DeviceAccess& device);
     // Removes every entry, each storing its choice.
     void Store();
+    // Stores every entry's choice and keeps the entries.
+    void Save() const;
     // Closes the gaps in the positions of the selected entries, keeping their order.
     void Renumber();
 

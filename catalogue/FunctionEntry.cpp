@@ -36,6 +36,10 @@ FunctionEntry::FunctionEntry(std::uint32_t modeMask, std::uint32_t minVersionTrx
 }
 
 FunctionEntry::~FunctionEntry() {
+    Save();
+}
+
+void FunctionEntry::Save() const {
     Store(FunctionSettings::Selected, name, selected ? "1" : "0");
     Store(FunctionSettings::Position, name, std::to_string(position));
 }

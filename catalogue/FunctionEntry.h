@@ -33,6 +33,8 @@ public:
                   int decimals);
     // Stores selected and position back.
     ~FunctionEntry();
+    // The same while the entry stays.
+    void Save() const;
     FunctionEntry(const FunctionEntry&) = delete;
     FunctionEntry& operator=(const FunctionEntry&) = delete;
 

@@ -1,17 +1,17 @@
-// Keeping the instrument's measurement conditions in step with the operator's: the check that
-// asks before it overwrites them, their download and request, and the filter change that only
-// the operator can make.
+// Keeping a serial instrument's measurement conditions in step with the operator's: the check
+// that asks before it overwrites them, their download and request, and the filter change that
+// only the operator can make.
 
 #include <cstdint>
 #include <string>
 
 #include "color/ConditionTexts.h"
 #include "color/TrxSet.h"
-#include "instrument/DeviceAccess.h"
+#include "instrument/SerialFamilyDriver.h"
 #include "instrument/TRXLib.h"
 #include "instrument/UsbConditions.h"
-#include "orbinterface/OrbInterface.h"
 #include "platform/Prompter.h"
+#include "platform/StopFlag.h"
 #include "text/Text.h"
 
 namespace {
@@ -32,16 +32,14 @@ enum : unsigned long {
 };
 
 constexpr int LumettaDeviceType = 0x400000;
-constexpr int DxxCode = 16;
 constexpr int PaperWhiteBase = 0;
 constexpr int AbsoluteWhiteBase = 1;
-constexpr int UsbListCapacity = 20;
 // What a serial request reports as the temperature of an illuminant that has none.
 constexpr int NoDxxTemperature = 65;
 // The instrument keeps the Dxx temperature of illuminant code c in slot c + 80; the operator's
 // Dxx is written to the slot of code 16.
 constexpr int DxxSlotOffset = 80;
-constexpr std::uint8_t OperatorDxxSlot = DxxCode + DxxSlotOffset;
+constexpr std::uint8_t OperatorDxxSlot = DxxIlluminantCode + DxxSlotOffset;
 
 // Measurement modes the white measurement after a filter change has to leave as it found them.
 constexpr std::uint8_t ModeQuery = 155;
@@ -49,14 +47,6 @@ constexpr int TableModeOn = 156;
 constexpr int EmissionMode = 157;
 constexpr int ReflectanceControl = 155;
 constexpr int EmissionControl = 157;
-
-OrbInterface& Orb() {
-    return *OrbInterface::Instance();
-}
-
-bool SameIlluminant(int a, int aTemperature, int b, int bTemperature) {
-    return IlluminantDisplayText(a, aTemperature) == IlluminantDisplayText(b, bTemperature);
-}
 
 short ShowWarning(int style, const std::string& text) {
     return AskUser(BoxKind::Warning, style, "", text);
@@ -69,112 +59,38 @@ void AppendItem(std::string& list, const std::string& label, const std::string& 
 
 } // namespace
 
-bool DeviceAccess::ReadUsbConditions(int& densityStandard, int& whiteBase, int& illuminant,
-                                     int& dxxTemperature, int& observer, int& filter) {
-    OrbInterfaceString list(UsbListCapacity);
-    if (!Orb().GetMeasureConditions(list))
-        return false;
-    const MeasurementConditions read = ConditionsFromUsbList(list);
-    densityStandard = read.densityStandard;
-    whiteBase = read.whiteBase;
-    illuminant = read.illuminant;
-    dxxTemperature = read.dxxTemperature;
-    observer = read.observer;
-    filter = read.filter;
-    return true;
+bool SerialFamilyDriver::ParameterDownload(int densityStandard, int whiteBase, int illuminant,
+                                           int observer) {
+    return library.DownloadParameters(
+        static_cast<std::uint8_t>(densityStandard), static_cast<std::uint8_t>(whiteBase),
+        static_cast<std::uint8_t>(illuminant), static_cast<std::uint8_t>(observer));
 }
 
-bool DeviceAccess::SetUsbDxxTemperature(int dxxTemperature) {
-    OrbInterfaceString list(UsbListCapacity);
-    if (!Orb().GetMeasureConditions(list))
-        return false;
-    list.ReplaceString(2, "Dxx");
-    list.ReplaceString(3, std::to_string(dxxTemperature).c_str());
-    return Orb().SetMeasureConditions(list);
-}
-
-bool DeviceAccess::ParameterDownload(int densityStandard, int whiteBase, int illuminant,
-                                     int observer) {
-    if (!usbInUse)
-        return library->DownloadParameters(
-            static_cast<std::uint8_t>(densityStandard), static_cast<std::uint8_t>(whiteBase),
-            static_cast<std::uint8_t>(illuminant), static_cast<std::uint8_t>(observer));
-
-    std::string temperature;
-    if (IsDxxIlluminant(illuminant)) {
-        OrbInterfaceString reported(UsbListCapacity);
-        if (!Orb().GetMeasureConditions(reported))
-            return false;
-        temperature = UsbTemperatureEntry(reported);
-    }
-    OrbInterfaceString list(UsbListCapacity);
-    AppendUsbConditions(densityStandard, whiteBase, illuminant, observer, temperature, list);
-    return Orb().SetMeasureConditions(list);
-}
-
-bool DeviceAccess::SerialDxxTemperature(int illuminant, int& temperature) {
+bool SerialFamilyDriver::SerialDxxTemperature(int illuminant, int& temperature) {
     if (!IsDxxIlluminant(illuminant)) {
         temperature = NoDxxTemperature;
         return true;
     }
     std::uint16_t reported;
-    if (!library->RequestDxxTemperature(static_cast<std::uint8_t>(illuminant + DxxSlotOffset),
-                                        reported))
+    if (!library.RequestDxxTemperature(static_cast<std::uint8_t>(illuminant + DxxSlotOffset),
+                                       reported))
         return false;
     temperature = reported;
     return true;
 }
 
-bool DeviceAccess::ParameterRequest(MeasurementConditions& conditions) {
+bool SerialFamilyDriver::ParameterRequest(MeasurementConditions& conditions) {
     int standard, base, light, temperature, observer, filter;
-    if (usbInUse) {
-        if (!ReadUsbConditions(standard, base, light, temperature, observer, filter))
-            return false;
-    } else {
-        if (!library->RequestParameters(standard, base, light, observer, filter))
-            return false;
-        if (!SerialDxxTemperature(light, temperature))
-            return false;
-    }
+    if (!library.RequestParameters(standard, base, light, observer, filter))
+        return false;
+    if (!SerialDxxTemperature(light, temperature))
+        return false;
     conditions = MeasurementConditions(filter, base, light, static_cast<std::int16_t>(temperature),
                                        observer, standard);
     return true;
 }
 
-bool DeviceAccess::CheckSettings(TrxSet& wanted) {
-    return usbInUse ? CheckUsbSettings(wanted) : CheckSerialSettings(wanted);
-}
-
-bool DeviceAccess::CheckUsbSettings(TrxSet& wanted) {
-    const int wantedBase = wanted.GetWhiteBase();
-    const int wantedLight = wanted.GetIllumination();
-    const int wantedTemperature = wanted.GetDxxTempNr();
-    const int wantedObserver = wanted.GetObserver();
-    const int wantedFilter = wanted.GetFilter();
-
-    int standard, base, light, temperature, observer, filter;
-    if (!ReadUsbConditions(standard, base, light, temperature, observer, filter))
-        return false;
-
-    // The program cannot change the USB instrument's filter, so the operator's follows it.
-    if (wantedFilter != filter) {
-        MeasurementConditions conditions;
-        wanted.GetConditions(conditions);
-        conditions.filter = filter;
-        wanted.SetConditions(conditions);
-    }
-
-    const bool differs = base != wantedBase ||
-                         !SameIlluminant(light, temperature, wantedLight, wantedTemperature) ||
-                         observer != wantedObserver;
-    if (!differs)
-        return true;
-    if (wantedLight == DxxCode && !SetUsbDxxTemperature(wantedTemperature))
-        return false;
-    return ParameterDownload(standard, wantedBase, wantedLight, wantedObserver);
-}
-
-bool DeviceAccess::CheckSerialSettings(TrxSet& wanted) {
+bool SerialFamilyDriver::CheckSettings(TrxSet& wanted) {
     const int wantedLight = wanted.GetIllumination();
     const int wantedTemperature = wanted.GetDxxTempNr();
     const int wantedObserver = wanted.GetObserver();
@@ -183,13 +99,13 @@ bool DeviceAccess::CheckSerialSettings(TrxSet& wanted) {
     TextSegment texts(TextGroupName);
 
     int standard, base, light, observer, filter;
-    if (!library->RequestParameters(standard, base, light, observer, filter))
+    if (!library.RequestParameters(standard, base, light, observer, filter))
         return false;
     bool result = true;
     std::string list;
 
     if (filter != wantedFilter) {
-        if (library->IsaViseon() && library->SetFilter(static_cast<std::uint8_t>(wantedFilter))) {
+        if (library.IsaViseon() && library.SetFilter(static_cast<std::uint8_t>(wantedFilter))) {
             list += texts[FilterWasSet] + " " + FilterDisplayText(wantedFilter) + " ";
         } else {
             // Once the operator has fitted the filter, the check goes on as if it had been set.
@@ -204,7 +120,7 @@ bool DeviceAccess::CheckSerialSettings(TrxSet& wanted) {
     if (!SerialDxxTemperature(light, temperature))
         return false;
     if (IsDxxIlluminant(light))
-        light = DxxCode;
+        light = DxxIlluminantCode;
     if (!SameIlluminant(light, temperature, wantedLight, wantedTemperature))
         AppendItem(list, texts[IlluminantItem],
                    IlluminantDisplayText(wantedLight, wantedTemperature));
@@ -215,34 +131,37 @@ bool DeviceAccess::CheckSerialSettings(TrxSet& wanted) {
         return result;
 
     // A Lumetta takes the operator's settings without being asked.
-    if (library->DeviceTypeCode() != LumettaDeviceType) {
-        const int style = library->IsaViseon() ? WB_OK : WB_OK_CANCEL;
+    if (library.DeviceTypeCode() != LumettaDeviceType) {
+        const int style = library.IsaViseon() ? WB_OK : WB_OK_CANCEL;
         const std::string question =
             texts[QuestionHead] + "\n\n" + texts[QuestionIntro] + "\n" + list;
         if (ShowWarning(style, question) == RET_CANCEL)
             return false;
     }
-    if (wantedLight == DxxCode)
-        result = library->SetDxxTemperature(OperatorDxxSlot,
-                                            static_cast<std::uint16_t>(wantedTemperature));
+    if (wantedLight == DxxIlluminantCode)
+        result = library.SetDxxTemperature(OperatorDxxSlot,
+                                           static_cast<std::uint16_t>(wantedTemperature));
     if (result)
-        result = library->DownloadParameters(
+        result = library.DownloadParameters(
             static_cast<std::uint8_t>(standard), static_cast<std::uint8_t>(wantedBase),
             static_cast<std::uint8_t>(wantedLight), static_cast<std::uint8_t>(wantedObserver));
     return result;
 }
 
-bool DeviceAccess::AskForFilterChange(int wantedFilter) {
+bool SerialFamilyDriver::AskForFilterChange(int wantedFilter) {
     TextSegment texts(TextGroupName);
-    const bool lumetta = library->DeviceTypeCode() == LumettaDeviceType;
+    const bool lumetta = library.DeviceTypeCode() == LumettaDeviceType;
     const std::string filterText = FilterDisplayText(wantedFilter) + texts[AfterFilterName];
     // The instrument's conditions as last read; until a request succeeds they are unknown and
     // the white measurement leaves the white base alone.
     int standard = -1, base = -1, light = -1, observer = -1;
 
     for (;;) {
+        // A stopped request is no reason to ask the operator for the filter.
+        if (InstrumentStop().Requested())
+            return false;
         int readStandard, readBase, readLight, readObserver, filter;
-        if (library->RequestParameters(readStandard, readBase, readLight, readObserver, filter)) {
+        if (library.RequestParameters(readStandard, readBase, readLight, readObserver, filter)) {
             if (filter == wantedFilter)
                 return true;
             standard = readStandard;
@@ -256,7 +175,7 @@ bool DeviceAccess::AskForFilterChange(int wantedFilter) {
                 return false;
             continue;
         }
-        const std::string instruction = library->TablePresent()
+        const std::string instruction = library.TablePresent()
                                             ? texts[BeforeFilterName] + filterText
                                             : "1. " + texts[BeforeFilterName] + filterText +
                                                   " !\n\n2. " + texts[LumettaWhiteStep];
@@ -268,41 +187,41 @@ bool DeviceAccess::AskForFilterChange(int wantedFilter) {
 
 // The outcomes are not judged here: each failing command has shown its message, and the loop
 // asks for the instrument's filter again.
-void DeviceAccess::LumettaWhiteAfterFilterChange(int densityStandard, int whiteBase, int illuminant,
-                                                 int observer) {
+void SerialFamilyDriver::LumettaWhiteAfterFilterChange(int densityStandard, int whiteBase,
+                                                       int illuminant, int observer) {
     const auto D = static_cast<std::uint8_t>(densityStandard);
     const auto I = static_cast<std::uint8_t>(illuminant);
     const auto O = static_cast<std::uint8_t>(observer);
-    const bool table = library->TablePresent();
+    const bool table = library.TablePresent();
     const bool paper = whiteBase == PaperWhiteBase;
 
     std::uint8_t mode = 0;
-    library->RequestMode(ModeQuery, mode);
+    (void)library.RequestMode(ModeQuery, mode);
     // The white is measured against the absolute white base, in reflectance.
     if (paper)
-        library->DownloadParameters(D, AbsoluteWhiteBase, I, O);
+        (void)library.DownloadParameters(D, AbsoluteWhiteBase, I, O);
     if (mode == EmissionMode)
-        library->MeasurementControl(ReflectanceControl, 0);
+        (void)library.MeasurementControl(ReflectanceControl, 0);
 
     std::uint16_t w1 = 0, w2 = 0;
     if (table) {
         if (mode == TableModeOn)
-            library->SetTableMode(0);
+            (void)library.SetTableMode(0);
         std::uint8_t last;
-        library->TableCommand05(0, w1, w2, last);
-        library->TableCommand06(0);
-        library->TableCommand04();
+        (void)library.TableCommand05(0, w1, w2, last);
+        (void)library.TableCommand06(0);
+        (void)library.TableCommand04();
     }
-    library->MeasureWhite();
+    (void)library.MeasureWhite();
     if (table) {
-        library->TableCommand03();
-        library->TableCommand00(0, w1, w2);
+        (void)library.TableCommand03();
+        (void)library.TableCommand00(0, w1, w2);
         if (mode == TableModeOn)
-            library->SetTableMode(1);
+            (void)library.SetTableMode(1);
     }
 
     if (mode == EmissionMode)
-        library->MeasurementControl(EmissionControl, 0);
+        (void)library.MeasurementControl(EmissionControl, 0);
     if (paper)
-        library->DownloadParameters(D, PaperWhiteBase, I, O);
+        (void)library.DownloadParameters(D, PaperWhiteBase, I, O);
 }

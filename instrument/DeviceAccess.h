@@ -1,17 +1,29 @@
 #pragma once
-// The one object through which the program talks to its instrument, whether that is a serial
-// instrument of the family (through TRXLib) or the USB instrument (through OrbInterface).
-// Every operation dispatches on whether the USB instrument is in use; what the connected kind
-// cannot do returns false (or 0) at once and leaves its outputs alone. Failures are reported by
-// the layer that saw them: the serial protocol shows its messages, the USB library none.
+// The one object through which the program talks to its instrument. It holds one driver per
+// family of instruments (the serial family, the printout instruments, the USB instrument) and
+// sends each operation to the family in use: the USB instrument's while it is connected, else
+// the serial family's, and the printout operations to the printout driver. What the family in
+// use cannot do returns false (or 0) at once and leaves its outputs alone. Failures are reported
+// by the layer that saw them: the serial protocol shows its messages, the USB library none.
 
 #include <cstdint>
 #include <string>
 
 #include "color/MeasurementConditions.h"
+#include "instrument/PrintoutDriver.h"
+#include "instrument/SerialFamilyDriver.h"
+#include "instrument/UsbDriver.h"
 
 class TRXLib;
 class TrxSet;
+
+// The measuring modes that the instrument is switched to (the codes of MeasControlDownload).
+enum class MeasurementMode : int {
+    Reflectance = 155,
+    Emission = 157,
+    Absolute = 158, // photometric absolute
+    Relative = 159, // photometric relative
+};
 
 class DeviceAccess {
 public:
@@ -22,80 +34,89 @@ public:
     DeviceAccess& operator=(const DeviceAccess&) = delete;
 
     // Takes the USB instrument as the connected one when it reports itself connected.
-    bool RefreshUsbState();
+    [[nodiscard]] bool RefreshUsbState();
     void CloseDevice();
 
-    bool IsaOrbis() const { return usbInUse; }
-    bool IsaTRX() const;
-    bool IsaDensitometer() const;
-    bool IsaLumetta() const;
-    bool IsaViseon() const;
-    bool HasaTablor() const;
-    int GetDeviceType() const;
+    bool IsaOrbis() const { return Driver().IsaOrbis(); }
+    bool IsaTRX() const { return Driver().IsaTRX(); }
+    bool IsaDensitometer() const { return Driver().IsaDensitometer(); }
+    bool IsaLumetta() const { return Driver().IsaLumetta(); }
+    bool IsaViseon() const { return Driver().IsaViseon(); }
+    bool HasaTablor() const { return Driver().HasaTablor(); }
+    int GetDeviceType() const { return Driver().GetDeviceType(); }
     // Sets name and returns it.
     std::string GetDeviceName(std::string& name) const;
-    int GetSWVersion() const;
+    int GetSWVersion() const { return Driver().GetSWVersion(); }
     // Returns the previous time-out.
-    int ChangeTimeOut(int timeoutMs);
+    int ChangeTimeOut(int timeoutMs) { return Driver().ChangeTimeOut(timeoutMs); }
 
-    bool SearchTRX(int& foundPort, int preferredPort);
-    bool CheckTRXConnection(int port);
-    bool ConnectDevicePrintout(int port, unsigned long baudRate, int dataBits, int parity,
-                               int stopBits);
+    // Port searching and the printout link serve the serial device classes only; the USB
+    // instrument is connected by RefreshUsbState and let go by CloseDevice.
+    [[nodiscard]] bool SearchTRX(int& foundPort, int preferredPort);
+    [[nodiscard]] bool CheckTRXConnection(int port);
+    [[nodiscard]] bool ConnectDevicePrintout(int port, unsigned long baudRate, int dataBits,
+                                             int parity, int stopBits);
     // 0 with the next piece of the printout to type (a whole line, a long line's part that ends
     // between tokens, or what came before the instrument fell silent), 1 and text empty while a
     // line is still arriving.
-    int GetDevicePrintout(std::string& text);
+    [[nodiscard]] int GetDevicePrintout(std::string& text);
 
-    bool SetTableMode(std::uint8_t mode);
-    bool ChangeHandshake(std::uint8_t handshake);
-    bool MeasControlDownload(int code, int waitSeconds);
-    bool ExecWhiteMeasurement();
-    bool ExecRefMeasurement(std::uint8_t a, std::uint8_t b, bool showErrors);
+    [[nodiscard]] bool SetTableMode(std::uint8_t mode);
+    [[nodiscard]] bool ChangeHandshake(std::uint8_t handshake);
+    [[nodiscard]] bool MeasControlDownload(int code, int waitSeconds);
+    // MeasControlDownload of the mode's code without a wait.
+    [[nodiscard]] bool SetMeasurementMode(MeasurementMode mode);
+    [[nodiscard]] bool ExecWhiteMeasurement();
+    [[nodiscard]] bool ExecRefMeasurement(std::uint8_t a, std::uint8_t b, bool showErrors);
 
     // The number is passed back unchanged to the value requests of the same cycle.
-    bool NewMeasureRequest(std::uint8_t& status, std::uint8_t& number);
-    bool CRequest(std::uint8_t number, std::uint8_t colourSystem, float values[3],
-                  std::uint8_t& flag);
-    bool CDifRequest(std::uint8_t number, std::uint8_t formula, float values[4],
-                     std::uint8_t& flag);
-    bool IndexValueRequest(std::uint8_t number, std::uint8_t index, float values[1],
-                           std::uint8_t& flag);
-    bool DensityRequest(std::uint8_t number, float values[4], std::uint8_t& filterIndex,
-                        std::uint8_t& flag);
-    bool SpectrumRequest(std::uint8_t number, std::uint8_t part, float values[36],
-                         std::uint8_t& flag);
-    bool SeqValueRequest(std::uint8_t first, std::uint8_t second, std::uint8_t& result,
-                         std::uint8_t& afterResult, std::uint16_t& word, float& value,
-                         std::uint8_t& last);
-    bool IsPaperDefined();
-    bool MeasurePaper();
+    [[nodiscard]] bool NewMeasureRequest(std::uint8_t& status, std::uint8_t& number);
+    [[nodiscard]] bool CRequest(std::uint8_t number, std::uint8_t colourSystem, float values[3],
+                                std::uint8_t& flag);
+    [[nodiscard]] bool CDifRequest(std::uint8_t number, std::uint8_t formula, float values[4],
+                                   std::uint8_t& flag);
+    [[nodiscard]] bool IndexValueRequest(std::uint8_t number, std::uint8_t index, float values[1],
+                                         std::uint8_t& flag);
+    [[nodiscard]] bool DensityRequest(std::uint8_t number, float values[4],
+                                      std::uint8_t& filterIndex, std::uint8_t& flag);
+    [[nodiscard]] bool SpectrumRequest(std::uint8_t number, std::uint8_t part, float values[36],
+                                       std::uint8_t& flag);
+    [[nodiscard]] bool SeqValueRequest(std::uint8_t first, std::uint8_t second,
+                                       std::uint8_t& result, std::uint8_t& afterResult,
+                                       std::uint16_t& word, float& value, std::uint8_t& last);
+    [[nodiscard]] bool IsPaperDefined();
+    [[nodiscard]] bool MeasurePaper();
 
     // Brings the instrument's measurement conditions in line with the operator's, asking before
     // it overwrites them (ConditionCheck.cpp). For the USB instrument the set's filter follows
     // the instrument's, in memory only.
-    bool CheckSettings(TrxSet& wanted);
-    bool ParameterDownload(int densityStandard, int whiteBase, int illuminant, int observer);
+    [[nodiscard]] bool CheckSettings(TrxSet& wanted);
+    [[nodiscard]] bool ParameterDownload(int densityStandard, int whiteBase, int illuminant,
+                                         int observer);
+    // ParameterDownload of the conditions that the white measurement before an emission
+    // calibration takes: DIN density, absolute white base, D50, 2 degree observer.
+    [[nodiscard]] bool DownloadEmissionCalibrationConditions();
     // Fills conditions only on success.
-    bool ParameterRequest(MeasurementConditions& conditions);
+    [[nodiscard]] bool ParameterRequest(MeasurementConditions& conditions);
     // The USB instrument's conditions as program codes; untouched on failure.
-    bool ReadUsbConditions(int& densityStandard, int& whiteBase, int& illuminant,
-                           int& dxxTemperature, int& observer, int& filter);
-    bool SetUsbDxxTemperature(int dxxTemperature);
+    [[nodiscard]] bool ReadUsbConditions(int& densityStandard, int& whiteBase, int& illuminant,
+                                         int& dxxTemperature, int& observer, int& filter);
+    [[nodiscard]] bool SetUsbDxxTemperature(int dxxTemperature);
     // Has the operator put the wanted filter into a serial instrument, with the white
     // measurement a Lumetta needs after it; true once the instrument reports that filter.
-    bool AskForFilterChange(int wantedFilter);
+    [[nodiscard]] bool AskForFilterChange(int wantedFilter);
 
 private:
-    bool CheckUsbSettings(TrxSet& wanted);
-    bool CheckSerialSettings(TrxSet& wanted);
-    // The serial instrument's temperature for a Dxx illuminant code, 65 for any other.
-    bool SerialDxxTemperature(int illuminant, int& temperature);
-    // The white measurement after a filter change on a Lumetta, with the instrument's
-    // conditions as last read.
-    void LumettaWhiteAfterFilterChange(int densityStandard, int whiteBase, int illuminant,
-                                       int observer);
+    InstrumentDriver& Driver() { return usbInUse ? static_cast<InstrumentDriver&>(usb) : serial; }
+    const InstrumentDriver& Driver() const {
+        return usbInUse ? static_cast<const InstrumentDriver&>(usb) : serial;
+    }
+    InstrumentDriver& Printout() {
+        return usbInUse ? static_cast<InstrumentDriver&>(usb) : printout;
+    }
 
-    TRXLib* library;
+    SerialFamilyDriver serial;
+    PrintoutDriver printout;
+    UsbDriver usb;
     bool usbInUse = false;
 };

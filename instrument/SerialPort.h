@@ -23,21 +23,21 @@ public:
 
     static int PortCount() { return Ports; }
     // "COMx" with x = port + 1; false and name untouched for a port outside 0..3.
-    static bool PortName(int port, std::string& name);
+    [[nodiscard]] static bool PortName(int port, std::string& name);
 
     bool IsOpen() const;
     // Closes what is open, then opens the port exclusively. With showError a failure shows an
     // information box naming the port.
-    bool Open(int port, bool showError);
+    [[nodiscard]] bool Open(int port, bool showError);
     // parity: 0 none, 1 odd, 2 even, anything else none; stopBits: 2 two, anything else one.
-    bool Configure(unsigned long baudRate, int dataBits, int parity, int stopBits,
-                   bool softwareHandshake);
+    [[nodiscard]] bool Configure(unsigned long baudRate, int dataBits, int parity, int stopBits,
+                                 bool softwareHandshake);
     // Open (with the message) and Configure with the remembered values.
-    bool Reopen();
+    [[nodiscard]] bool Reopen();
     // Clears DTR and both buffers and closes; always true.
     bool Close();
     // Discards unread input and unsent output, then sends the bytes; false when closed.
-    bool Write(const void* data, std::size_t length);
+    [[nodiscard]] bool Write(const void* data, std::size_t length);
     // 0 when a character was read, 1 on time-out or error.
     int ReadByte(unsigned char& byte, unsigned long timeoutMs);
     // Characters up to and including the terminator, XON and XOFF left out: 0 when the

@@ -155,7 +155,7 @@ bool TRXDevice::Probe(bool alternative) {
     if (alternative) {
         // For instruments that answer only the device-information request, and only after the
         // longer wake-up run that EstablishLink sets for this probe.
-        SendText(";2B");
+        (void)SendText(";2B"); // a send that fails shows as a missing answer
         if (!ReadProbeAnswer(answer) || answer.empty()) {
             decided = true;
         } else if (answer.rfind(":36", 0) == 0) {
@@ -166,7 +166,7 @@ bool TRXDevice::Probe(bool alternative) {
     if (!decided) {
         // A scanning table answers ";D024" itself with ":D1"; an instrument rejects it with
         // ":26".
-        SendText(";D024");
+        (void)SendText(";D024"); // a send that fails shows as a missing answer
         if (ReadProbeAnswer(answer)) {
             tablePresent = answer.rfind(":D1", 0) == 0;
             found = tablePresent || answer.rfind(":26", 0) == 0;

@@ -27,9 +27,9 @@ public:
     bool BeginCommand(char prefix);
     bool PutByte(std::uint8_t value);
     bool PutWord(std::uint16_t value);
-    bool SendCommand();
-    bool SendText(const std::string& text);
-    bool ReceiveReply();
+    [[nodiscard]] bool SendCommand();
+    [[nodiscard]] bool SendText(const std::string& text);
+    [[nodiscard]] bool ReceiveReply();
     // The bytes that arrived during the last ReceiveReply, whether or not they made a reply.
     std::size_t ReceivedByteCount() const { return receivedBytes; }
     // True when the last ReceiveReply ended because the line went on sending beyond the
@@ -37,13 +37,13 @@ public:
     bool ReceptionOverran() const { return receptionOverran; }
     unsigned long ReceptionBoundMs() const;
 
-    bool GetByte(std::uint8_t& value) { return decoder.GetByte(value); }
-    bool GetWord(std::uint16_t& value) { return decoder.GetWord(value); }
-    bool GetWords(std::uint16_t* values, int count);
-    bool GetValue(std::uint32_t& value) { return decoder.GetValue(value); }
-    bool GetValues(std::uint32_t* values, int count);
-    bool GetFloats(float* values, int count);
-    bool GetText(char* out, std::size_t n) { return decoder.GetText(out, n); }
+    [[nodiscard]] bool GetByte(std::uint8_t& value) { return decoder.GetByte(value); }
+    [[nodiscard]] bool GetWord(std::uint16_t& value) { return decoder.GetWord(value); }
+    [[nodiscard]] bool GetWords(std::uint16_t* values, int count);
+    [[nodiscard]] bool GetValue(std::uint32_t& value) { return decoder.GetValue(value); }
+    [[nodiscard]] bool GetValues(std::uint32_t* values, int count);
+    [[nodiscard]] bool GetFloats(float* values, int count);
+    [[nodiscard]] bool GetText(char* out, std::size_t n) { return decoder.GetText(out, n); }
     bool AtEnd() const { return decoder.AtEnd(); }
 
     // Retry rule of the wake states: 0 -> 2 -> 1, then no further attempt.
@@ -53,12 +53,13 @@ public:
     int ReplyTimeout() const { return replyTimeout; }
     int WakeState() const { return wakeState; }
 
-    bool Probe(bool alternative);
-    bool EstablishLink();
-    bool SearchPorts(int preferred, int& found);
-    bool CheckPort(int port);
+    [[nodiscard]] bool Probe(bool alternative);
+    [[nodiscard]] bool EstablishLink();
+    [[nodiscard]] bool SearchPorts(int preferred, int& found);
+    [[nodiscard]] bool CheckPort(int port);
     bool ClosePort();
-    bool ConnectPrintout(int port, unsigned long baudRate, int dataBits, int parity, int stopBits);
+    [[nodiscard]] bool ConnectPrintout(int port, unsigned long baudRate, int dataBits, int parity,
+                                       int stopBits);
     // 0 with the next piece of the printout to type (PrintoutLineReader), 1 and text empty while
     // a line is still arriving.
     int ReadPrintoutLine(std::string& text);
@@ -77,7 +78,7 @@ public:
 
 protected:
     // Expects the next field to be this byte (a reply code or an echoed parameter).
-    bool ExpectByte(std::uint8_t expected);
+    [[nodiscard]] bool ExpectByte(std::uint8_t expected);
 
     int wakeUpDivisor = 64;
     int probeTimeout = 1000;
@@ -88,8 +89,8 @@ protected:
     bool tablePresent = false;
 
 private:
-    bool ConfigureLink(unsigned long baudRate);
-    bool ReadProbeAnswer(std::string& answer);
+    [[nodiscard]] bool ConfigureLink(unsigned long baudRate);
+    [[nodiscard]] bool ReadProbeAnswer(std::string& answer);
 
     static const unsigned long bitRates[BitRateCount];
     static constexpr int dataBits = 8;

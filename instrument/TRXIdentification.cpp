@@ -49,48 +49,54 @@ void TRXProtokoll::StoreDeviceName(const char* name) {
 void TRXProtokoll::Identify() {
     int previousTimeout = SetReplyTimeout(2000);
     deviceInfo[1] = 0;
-    deviceClass = 4;
+    deviceClass = InstrumentClass::Unidentified;
     deviceName[0] = '\0';
     deviceInfo[0] = 0;
 
     // Instruments with device information answer the empty command with ":260".
     int state = WakeState();
-    SendText(";");
+    (void)SendText(";"); // a send that fails shows as a missing reply
     bool answered = ReceiveReply();
     SetWakeState(state);
     SetReplyTimeout(5000);
     bool hasDeviceInfo = answered && ReplyBufferText().compare(0, 3, "260") == 0;
 
     if (hasDeviceInfo) {
-        RequestDeviceInfo();
+        // A failed request leaves the instrument unidentified (class 4, no name), which the
+        // steps below and the callers go by.
+        (void)RequestDeviceInfo();
         std::string name = TrimTrailingBlanks(deviceName);
-        if (name == "TRX 14" || (!TablePresent() && deviceClass == 2) || deviceClass == 3) {
+        if (name == "TRX 14" || (!TablePresent() && deviceClass == InstrumentClass::Lumetta) ||
+            deviceClass == InstrumentClass::LumettaLike) {
             // These instruments come up in another interface mode; the reset leaves them at
-            // 9600, so the rate that answered is set again afterwards.
+            // 9600, so the rate that answered is set again afterwards. The steps are not
+            // judged: a failing one has shown its report, and the next command finds out.
             if (!inInterfaceModeLink) {
                 unsigned long rate = Port().BaudRate();
-                if (deviceClass == 2 || deviceClass == 3)
-                    SetInterfaceMode(1, 4, 5, 1);
+                if (LumettaLike())
+                    (void)SetInterfaceMode(1, 4, 5, 1);
                 else
-                    SetInterfaceMode(1, 4, 0, 5);
+                    (void)SetInterfaceMode(1, 4, 0, 5);
                 if (rate == 19200 || rate == 1200 || rate == 4800 || rate == 28800 || rate == 57600)
-                    MeasurementControl(BitRateCode(rate), 1);
+                    (void)MeasurementControl(BitRateCode(rate), 1);
             }
         } else if (!TablePresent() && name != "TRX 140" && name != "TRX140" && name != "Viseon") {
-            MeasurementControl(1, 2);
-            MeasurementControl(3, 2);
-            MeasurementControl(9, 2);
-            MeasurementControl(23, 2);
+            // Set-up steps that are not judged, as above.
+            (void)MeasurementControl(1, 2);
+            (void)MeasurementControl(3, 2);
+            (void)MeasurementControl(9, 2);
+            (void)MeasurementControl(23, 2);
         }
     } else if (!TablePresent()) {
         // Old firmware without device information: always a TRX 140.
         deviceInfo[1] = 100;
-        deviceClass = 0;
+        deviceClass = InstrumentClass::Trx;
         std::strcpy(deviceName, "TRX 140 ");
     }
     if (!TablePresent())
         SetReportSwitch(true);
-    if (deviceClass != 0 && deviceClass != 1 && deviceClass != 6)
+    if (deviceClass != InstrumentClass::Trx && deviceClass != InstrumentClass::Densitometer &&
+        deviceClass != InstrumentClass::Viseon)
         SetWakeState(3);
     SetReplyTimeout(previousTimeout);
 }
@@ -104,31 +110,33 @@ bool TRXProtokoll::SetReportSwitch(bool on) {
                 PromptOwner::AppWindow);
         return false;
     }
-    MeasurementControl(on ? 30 : 31, 2);
+    // The switch is always reported as not done (the operator may have to set it by hand); a
+    // failure has shown its report.
+    (void)MeasurementControl(on ? 30 : 31, 2);
     return false;
 }
 
 std::string TRXProtokoll::DeviceName() const {
-    std::size_t length = (deviceClass == 2 || deviceClass == 3) ? NameLength : 10;
+    std::size_t length = LumettaLike() ? NameLength : 10;
     // The instrument pads its name with blanks; they are never shown.
     return TrimTrailingBlanks(std::string(deviceName, strnlen(deviceName, length)));
 }
 
 int TRXProtokoll::DeviceTypeCode() const {
     switch (deviceClass) {
-    case 2:
+    case InstrumentClass::Lumetta:
         return 0x400000;
-    case 3:
+    case InstrumentClass::LumettaLike:
         return 0x800000;
-    case 6:
+    case InstrumentClass::Viseon:
         return 0x8;
-    case 4:
+    case InstrumentClass::Unidentified:
         return 0; // nothing identified yet
     default:
         break;
     }
     std::string prefix(deviceName, strnlen(deviceName, 4));
-    if (deviceClass == 1) {
+    if (deviceClass == InstrumentClass::Densitometer) {
         if (prefix == "Q48C" || prefix == "KR-4")
             return 0x1000000;
         if (prefix == "Q486" || prefix == "Q408")

@@ -10,6 +10,6 @@ public:
 
     // Density standard, white base, illuminant, observer, filter (codes of the measurement
     // conditions); fails before an instrument was identified.
-    bool RequestParameters(int& densityStandard, int& whiteBase, int& illuminant, int& observer,
-                           int& filter);
+    [[nodiscard]] bool RequestParameters(int& densityStandard, int& whiteBase, int& illuminant,
+                                         int& observer, int& filter);
 };

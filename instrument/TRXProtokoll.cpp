@@ -349,7 +349,8 @@ bool TRXProtokoll::MeasurementControl(int code, int waitSeconds) {
                 return false;
             if (line.Configure(newRate, 8, 0, 1, true) && Probe(false))
                 return true;
-            line.Configure(previousRate, 8, 0, 1, true);
+            // Back to the rate that worked; the next attempt finds out whether it still does.
+            (void)line.Configure(previousRate, 8, 0, 1, true);
         }
     } while (NextAttempt());
     return FailureReport();

@@ -67,3 +67,7 @@ void AppendUsbConditions(int densityStandard, int whiteBase, int illuminant, int
 std::string UsbTemperatureEntry(const OrbInterfaceString& list) {
     return EntryText(list, Temperature);
 }
+
+bool SameIlluminant(int a, int aTemperature, int b, int bTemperature) {
+    return IlluminantDisplayText(a, aTemperature) == IlluminantDisplayText(b, bTemperature);
+}

@@ -21,7 +21,11 @@ void AppendUsbConditions(int densityStandard, int whiteBase, int illuminant, int
 // Entry 3 of a reported list, empty when it has none.
 std::string UsbTemperatureEntry(const OrbInterfaceString& list);
 
-// The illuminant codes that carry a Dxx temperature.
+// The illuminant codes that carry a Dxx temperature, and the one the operator's Dxx is set as.
 inline bool IsDxxIlluminant(int code) {
     return code >= 16 && code <= 23;
 }
+constexpr int DxxIlluminantCode = 16;
+
+// Whether two illuminants with their Dxx temperatures are the same to the operator.
+bool SameIlluminant(int a, int aTemperature, int b, int bTemperature);

@@ -10,6 +10,7 @@
 #include "platform/QtText.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
 #include <QMainWindow>
@@ -134,6 +135,21 @@ void Application::Reschedule() {
     if (!IsGuiThread())
         return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void Application::CloseModalWindows() {
+    // Innermost first; each one's own loop returns when the event loop runs next.
+    for (int i = 0; i < 32; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            return; // it would not close
+    }
 }
 
 void Application::Wait(bool on) {

@@ -34,6 +34,8 @@ public:
     static void Reschedule();
     // Switches the wait cursor on or off; calls nest.
     void Wait(bool on);
+    // Closes the open modal dialogs and boxes as Cancel would (the program is told to end).
+    static void CloseModalWindows();
     // Queues a user event behind the events already queued; the loop then calls UserEvent.
     void PostUserEvent(unsigned long event, void* data = nullptr);
 

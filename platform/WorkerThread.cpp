@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <sys/eventfd.h>
@@ -29,17 +30,16 @@ public:
         [[maybe_unused]] const ssize_t written = write(wakeFd, &one, sizeof one);
     }
 
-    // Waits until the loop has run its last work.
-    void AwaitEnd() {
+    // Lets the work posted so far run, then ends the loop and waits until it has.
+    void End() {
+        {
+            std::lock_guard lock(mutex);
+            ending = true;
+        }
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(wakeFd, &one, sizeof one);
         std::unique_lock lock(mutex);
         ended.wait(lock, [this] { return hasEnded; });
-    }
-
-    void EndLoop() {
-        quit();
-        std::lock_guard lock(mutex);
-        hasEnded = true;
-        ended.notify_all();
     }
 
 protected:
@@ -57,8 +57,16 @@ private:
             std::function<void()> next;
             {
                 std::lock_guard lock(mutex);
-                if (queue.empty())
+                if (queue.empty()) {
+                    // The last the thread touches of this object, under the lock that the
+                    // ending thread waits for: it destroys the object once it has it.
+                    if (ending && !hasEnded) {
+                        quit();
+                        hasEnded = true;
+                        ended.notify_all();
+                    }
                     return;
+                }
                 next = std::move(queue.front());
                 queue.pop_front();
             }
@@ -70,6 +78,7 @@ private:
     std::mutex mutex;
     std::condition_variable ended;
     std::deque<std::function<void()>> queue;
+    bool ending = false;
     bool hasEnded = false;
 };
 
@@ -90,10 +99,7 @@ void WorkerThread::Finish() {
     if (finished)
         return;
     finished = true;
-    // Queued behind the work already posted, so that it all runs first.
-    WorkerThreadImpl* thread = impl.get();
-    impl->Post([thread] { thread->EndLoop(); });
-    impl->AwaitEnd();
+    impl->End();
     impl->wait();
 }
 

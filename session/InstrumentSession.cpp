@@ -1,6 +1,7 @@
 #include "session/InstrumentSession.h"
 
 #include "instrument/DeviceAccess.h"
+#include "instrument/DeviceClass.h"
 #include "instrument/TRXLib.h"
 #include "platform/Application.h"
 #include "platform/Config.h"
@@ -20,11 +21,10 @@ int ReadSettingsNumber(const char* key) {
         TextToLong(ReadProgramSettingDefault(SettingsKeys::Settings, key, "0")));
 }
 
+// The "DeviceClass" setting as it stands (the number: 6 and above all mean a printout device).
 int ConfiguredClass() {
     return ReadSettingsNumber(SettingsKeys::DeviceClass);
 }
-
-constexpr int UsbClass = 5;
 
 } // namespace
 
@@ -166,8 +166,8 @@ void InstrumentSession::SetTimerInterval(unsigned long ms) {
 }
 
 bool InstrumentSession::ConnectByClass(int port, bool portSettingEmpty, int deviceClass) {
-    switch (deviceClass) {
-    case 0:
+    switch (DeviceClassOf(deviceClass)) {
+    case DeviceClass::SerialFamily:
         if (portSettingEmpty) {
             // Where it was found is not stored: the next start searches again.
             int foundPort = 0;
@@ -175,47 +175,47 @@ bool InstrumentSession::ConnectByClass(int port, bool portSettingEmpty, int devi
                 return true;
         }
         return access->CheckTRXConnection(port);
-    case 1:
-    case 3:
-    case 4:
+    case DeviceClass::Q550:
+    case DeviceClass::Q33x:
+    case DeviceClass::Series7700:
         return access->ConnectDevicePrintout(port, 1200, 8, 0, 1);
-    case 2:
+    case DeviceClass::Q550Old:
         return access->ConnectDevicePrintout(port, 1200, 7, 2, 1);
-    case UsbClass:
+    case DeviceClass::Usb:
         return UsbPluginPresentOrSay(programFolder) && access->RefreshUsbState();
-    default: {
-        static const unsigned long rates[] = {19200, 9600, 4800, 2400, 1200, 600, 300};
-        const int rate = ReadSettingsNumber(SettingsKeys::Bitrate);
-        const unsigned long baud = (rate >= 0 && rate <= 6) ? rates[rate] : 9600;
-        return access->ConnectDevicePrintout(port, baud,
-                                             8 - ReadSettingsNumber(SettingsKeys::Databits),
-                                             ReadSettingsNumber(SettingsKeys::Parity),
-                                             ReadSettingsNumber(SettingsKeys::Stopbits) + 1);
+    case DeviceClass::GenericPrintout:
+        break;
     }
-    }
+    static const unsigned long rates[] = {19200, 9600, 4800, 2400, 1200, 600, 300};
+    const int rate = ReadSettingsNumber(SettingsKeys::Bitrate);
+    const unsigned long baud = (rate >= 0 && rate <= 6) ? rates[rate] : 9600;
+    return access->ConnectDevicePrintout(port, baud, 8 - ReadSettingsNumber(SettingsKeys::Databits),
+                                         ReadSettingsNumber(SettingsKeys::Parity),
+                                         ReadSettingsNumber(SettingsKeys::Stopbits) + 1);
 }
 
 std::string InstrumentSession::ConnectedName(int deviceClass) const {
-    switch (deviceClass) {
-    case 0: {
+    switch (DeviceClassOf(deviceClass)) {
+    case DeviceClass::SerialFamily: {
         if (access->IsaLumetta() && access->HasaTablor())
             return "Lumetta+Scan";
         std::string name;
         return access->GetDeviceName(name);
     }
-    case 1:
+    case DeviceClass::Q550:
         return "Q550";
-    case 2:
+    case DeviceClass::Q550Old:
         return "Q550 old";
-    case 3:
+    case DeviceClass::Q33x:
         return "Q33x";
-    case 4:
+    case DeviceClass::Series7700:
         return "Series 7700";
-    case UsbClass:
+    case DeviceClass::Usb:
         return "orbis";
-    default:
-        return "";
+    case DeviceClass::GenericPrintout:
+        break;
     }
+    return "";
 }
 
 void InstrumentSession::Connect(int port, bool portSettingEmpty, int deviceClass) {
@@ -226,7 +226,8 @@ void InstrumentSession::Connect(int port, bool portSettingEmpty, int deviceClass
     UpdateSettingsMenu(deviceClass, false);
 
     // A search may be stopped with button 1.
-    state.connectButton = deviceClass == 0 && portSettingEmpty;
+    state.connectButton =
+        DeviceClassOf(deviceClass) == DeviceClass::SerialFamily && portSettingEmpty;
     Publish();
 
     if (ConnectByClass(port, portSettingEmpty, deviceClass)) {
@@ -234,14 +235,14 @@ void InstrumentSession::Connect(int port, bool portSettingEmpty, int deviceClass
         failedPolls = 0;
         state.connected = true;
         state.connectButton = true; // a new image enables the button
-        if (deviceClass == 0) {
+        if (DeviceClassOf(deviceClass) == DeviceClass::SerialFamily) {
             state.calibrateButton = true;
             if (access->IsaDensitometer())
                 // The densitometer reports its function's results to the cycle; one that
                 // refuses still measures.
                 (void)access->MeasControlDownload(224, 2);
         } else {
-            state.calibrateButton = deviceClass == UsbClass;
+            state.calibrateButton = DeviceClassOf(deviceClass) == DeviceClass::Usb;
         }
         DownloadConditions(deviceClass);
         state.deviceName = ConnectedName(deviceClass);
@@ -283,7 +284,7 @@ void InstrumentSession::Disconnect(int deviceClass) {
 
 void InstrumentSession::UpdateSettingsMenu(int deviceClass, bool portItemEnabled) {
     state.outputItem = connected;
-    state.generalItem = connected && (deviceClass == 0 || deviceClass == UsbClass);
+    state.generalItem = connected && IsMeasuringClass(DeviceClassOf(deviceClass));
     state.portItem = portItemEnabled;
 }
 
@@ -293,12 +294,12 @@ void InstrumentSession::ToggleConnection(int deviceClass) {
         return;
     }
     Connect(ReadSettingsNumber(SettingsKeys::Port), false, deviceClass);
-    if (deviceClass > 0 || !connected)
+    if (DeviceClassOf(deviceClass) != DeviceClass::SerialFamily || !connected)
         PortSetup();
 }
 
 void InstrumentSession::GuidedSetup() {
-    if (ConfiguredClass() != 0) {
+    if (DeviceClassOf(ConfiguredClass()) != DeviceClass::SerialFamily) {
         if (PortSetup())
             OutputSetup();
         return;
@@ -345,6 +346,9 @@ bool InstrumentSession::GeneralSettings() {
 bool InstrumentSession::OutputSetup() {
     bool confirmed = false;
     RunOnGuiThread([&] { confirmed = view.OutputSetup(functionList); });
+    // The choice is stored at OK, as the separators are, so that it outlives a crash.
+    if (confirmed)
+        functionList.Save();
     return confirmed;
 }
 
@@ -360,5 +364,5 @@ void InstrumentSession::WriteAddNames() {
 // The catalogue stores its entries itself before it makes them anew.
 void InstrumentSession::RebuildFunctionList(int deviceClass) {
     WriteAddNames();
-    functionList.Rebuild(deviceClass, *access);
+    functionList.Rebuild(DeviceClassOf(deviceClass), *access);
 }

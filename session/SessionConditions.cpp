@@ -3,6 +3,7 @@
 #include "color/ConditionTexts.h"
 #include "color/TrxSet.h"
 #include "instrument/DeviceAccess.h"
+#include "instrument/DeviceClass.h"
 #include "instrument/WaitCursor.h"
 #include "platform/Config.h"
 #include "platform/MessageBox.h"
@@ -17,12 +18,6 @@ namespace {
 
 enum Mode { Reflection = 0, Emission = 1, Transmission = 2 };
 
-// The instrument's measurement mode switches.
-constexpr int ReflectionCode = 155;
-constexpr int EmissionCode = 157;
-constexpr int PhotometricEmissionCode = 158;
-constexpr int RadiometricEmissionCode = 159;
-
 std::string ModeName(int mode) {
     return TextSegment(WorkWindowTexts::ModeGroup)[WorkWindowTexts::FirstModeName +
                                                    static_cast<unsigned long>(mode)];
@@ -30,7 +25,7 @@ std::string ModeName(int mode) {
 
 // Only the measuring instruments have a mode and conditions; the printout classes show none.
 bool IsPrintoutClass(int deviceClass) {
-    return deviceClass > 0 && deviceClass != 5;
+    return !IsMeasuringClass(DeviceClassOf(deviceClass));
 }
 
 int StoredMode() {
@@ -68,18 +63,17 @@ void InstrumentSession::ApplyMeasurementMode(int deviceClass, bool ask) {
     }
     bool accepted = false;
     switch (mode) {
-    case Reflection: {
-        // The USB instrument has no scanning table to switch; its mode is the control code.
-        const bool table = access->SetTableMode(0);
-        accepted = access->MeasControlDownload(ReflectionCode, 0) && (table || access->IsaOrbis());
+    case Reflection:
+        // The scanning table's mode: one without a table refuses it and still measures.
+        (void)access->SetTableMode(0);
+        accepted = access->SetMeasurementMode(MeasurementMode::Reflectance);
         break;
-    }
     case Emission: {
         const long photometrical = TextToLong(
             ReadProgramSettingDefault(TrxSettings::Group, TrxSettings::PhotometricalMode, "0"));
-        accepted = access->MeasControlDownload(EmissionCode, 0);
-        accepted = access->MeasControlDownload(
-                       photometrical == 0 ? PhotometricEmissionCode : RadiometricEmissionCode, 0) &&
+        accepted = access->SetMeasurementMode(MeasurementMode::Emission);
+        accepted = access->SetMeasurementMode(photometrical == 0 ? MeasurementMode::Absolute
+                                                                 : MeasurementMode::Relative) &&
                    accepted;
         if (ask) {
             // The question is no wait: the cursor is normal while it is open.
@@ -191,7 +185,8 @@ void InstrumentSession::Calibrate() {
         if (!Ask(WorkWindowTexts::PlaceOnWhiteStandard))
             return CalibrationFailed();
         // The white measurement in reflection is a preparation; only the reference counts.
-        if (access->MeasControlDownload(ReflectionCode, 0) && access->ParameterDownload(2, 1, 3, 0))
+        if (access->SetMeasurementMode(MeasurementMode::Reflectance) &&
+            access->DownloadEmissionCalibrationConditions())
             (void)access->ExecWhiteMeasurement();
         ApplyMeasurementMode(0, false);
         DownloadConditions(0);
@@ -200,7 +195,7 @@ void InstrumentSession::Calibrate() {
         {
             WaitCursor wait;
             wait.Show();
-            referenced = access->MeasControlDownload(EmissionCode, 0) &&
+            referenced = access->SetMeasurementMode(MeasurementMode::Emission) &&
                          access->ExecRefMeasurement(9, 8, true);
         }
         return referenced ? CalibrationSucceeded() : CalibrationFailed();

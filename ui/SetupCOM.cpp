@@ -56,7 +56,7 @@ long ReadSettingsInt(const char* key) {
 
 std::string PortKey(int port) {
     std::string name;
-    SerialPort::PortName(port, name);
+    (void)SerialPort::PortName(port, name); // a port without a name has an empty key
     return name;
 }
 
@@ -297,7 +297,8 @@ bool SetupCOM::Run(const bool& connected, PortConnection& mainWindow) {
     }
 
     const bool unchanged = port == storedPort && deviceClass == storedClass && !deviceChanged;
-    if (!(unchanged && connected && deviceClass <= 4)) {
+    // The USB instrument and a generic printout device connect anew even when nothing changed.
+    if (!(unchanged && connected && DeviceClassOf(deviceClass) < DeviceClass::Usb)) {
         mainWindow.Disconnect(static_cast<int>(storedClass));
         mainWindow.Connect(port, false, deviceClass);
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "instrument/DeviceClass.h"
 #include "platform/SerialDevices.h"
 #include "text/Text.h"
 #include "ui/KVBitmapButtonBar.h"
@@ -26,7 +27,7 @@ protected:
 
 class SetupCOM : public ModalDialogSETUPCOM {
 public:
-    static constexpr int UsbClass = 5;
+    static constexpr int UsbClass = SettingOf(DeviceClass::Usb);
 
     // devFolder is where the machine's serial devices are looked for.
     explicit SetupCOM(Window* parent, const std::string& devFolder = "/dev");

@@ -1,5 +1,7 @@
 // Time of a poll and of a colour request against trxsim pacing its bytes at 9600 bit/s, next
-// to the time their bytes need on the wire. Prints the figures; asserts nothing.
+// to the time their bytes need on the wire, and the wake-ups and CPU time of the waiting thread
+// per poll: with the serial waits blocking, and with the GUI thread's idle hook installed.
+// Prints the figures; asserts nothing.
 
 #include <QApplication>
 #include <algorithm>
@@ -10,12 +12,15 @@
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "instrument/TRXLib.h"
+#include "platform/Application.h"
 #include "platform/ProgramSettings.h"
+#include "platform/StopFlag.h"
 
 extern char** environ;
 
@@ -43,6 +48,35 @@ struct Figures {
                     name, m[m.size() / 2], m.front(), m.back(), wireMs, m[m.size() / 2] / wireMs);
     }
 };
+
+// Voluntary context switches (each one a wake-up after a wait) and CPU time of this thread.
+struct ThreadUsage {
+    long wakeUps;
+    double cpuMs;
+    static ThreadUsage Now() {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+        return {usage.ru_nvcsw, ms(usage.ru_utime) + ms(usage.ru_stime)};
+    }
+};
+
+// Polls the idle instrument (a 1 s time-out of the program's poll rhythm is not involved: the
+// reply comes at once) and prints wake-ups and CPU time per poll.
+void PollUsage(TRXLib& lib, int rounds, const char* name) {
+    const ThreadUsage before = ThreadUsage::Now();
+    int done = 0;
+    for (; done < rounds; ++done) {
+        std::uint8_t status, number;
+        if (!lib.PollNewMeasurement(status, number))
+            break;
+    }
+    const ThreadUsage after = ThreadUsage::Now();
+    if (done > 0)
+        std::printf("%-28s %6.1f wake-ups per poll  %6.2f ms CPU per poll  (%d polls)\n", name,
+                    static_cast<double>(after.wakeUps - before.wakeUps) / done,
+                    (after.cpuMs - before.cpuMs) / done, done);
+}
 
 } // namespace
 
@@ -110,6 +144,10 @@ int main(int argc, char** argv) {
         poll.Print("poll ;07");
         colour.Print("colour ;06");
     }
+    PollUsage(lib, rounds, "blocking waits");
+    SetWaitIdleHook(&Application::Reschedule);
+    PollUsage(lib, rounds, "with the GUI idle hook");
+    SetWaitIdleHook(nullptr);
     lib.ClosePort();
     kill(sim, SIGTERM);
     waitpid(sim, nullptr, 0);

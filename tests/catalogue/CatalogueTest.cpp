@@ -183,7 +183,7 @@ TEST_F(Catalogue, OffersWhatTheInstrumentAndTheModeAllow) {
     };
     for (const BuildCase& c : cases) {
         Settings("[Settings]\r\nMode=" + std::to_string(c.mode) + "\r\n");
-        catalogue.Rebuild(c.deviceClass, c.device);
+        catalogue.Rebuild(DeviceClassOf(c.deviceClass), c.device);
         EXPECT_EQ(Offered(), c.offered) << c.what;
     }
 }
@@ -191,7 +191,7 @@ TEST_F(Catalogue, OffersWhatTheInstrumentAndTheModeAllow) {
 TEST_F(Catalogue, EntriesCarryTheirRequestAndFormat) {
     DeviceFacts everyModel;
     everyModel.deviceType = 0xffffffff;
-    catalogue.Rebuild(0, everyModel);
+    catalogue.Rebuild(DeviceClass::SerialFamily, everyModel);
     struct Format {
         const char* name;
         int kind, code, width, decimals;
@@ -213,7 +213,7 @@ TEST_F(Catalogue, EntriesCarryTheirRequestAndFormat) {
     EXPECT_EQ(catalogue.Entries().size(), 59u) << "every row but those of the Lumetta and the Orb";
 
     Settings("[Settings]\r\nMode=2\r\n");
-    catalogue.Rebuild(0, Lumetta(0));
+    catalogue.Rebuild(DeviceClass::SerialFamily, Lumetta(0));
     EXPECT_EQ(Entry("T4 T").decimals, 6);
 }
 
@@ -251,7 +251,7 @@ TEST_F(Catalogue, LoadingRenumbersTheStoredPlaces) {
         for (int i = 0; i < 3; ++i)
             file += std::string(names[i]) + "=" + c.positions[i] + "\r\n";
         Settings(file);
-        catalogue.Rebuild(0, Trx52(360));
+        catalogue.Rebuild(DeviceClass::SerialFamily, Trx52(360));
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(Entry(names[i]).position, c.expected[i]) << c.what << " " << names[i];
         for (int n = 0; n < 3; ++n) {
@@ -265,7 +265,7 @@ TEST_F(Catalogue, LoadingRenumbersTheStoredPlaces) {
 }
 
 TEST_F(Catalogue, RenumberClosesTheGapsLeftByTheOperator) {
-    catalogue.Rebuild(0, Trx52(360));
+    catalogue.Rebuild(DeviceClass::SerialFamily, Trx52(360));
     const char* picked[] = {"T29", "xyY", "CIE Lab", "dE CMC"};
     for (int i = 0; i < 4; ++i) {
         Entry(picked[i]).selected = 1;
@@ -281,7 +281,7 @@ TEST_F(Catalogue, RenumberClosesTheGapsLeftByTheOperator) {
 }
 
 TEST_F(Catalogue, TheChoiceSurvivesRebuildsAndInstrumentsThatLackIt) {
-    catalogue.Rebuild(0, Trx52(360));
+    catalogue.Rebuild(DeviceClass::SerialFamily, Trx52(360));
     Entry("CIE Lab").selected = 1;
     Entry("CIE Lab").position = 1;
     Entry("LAB mg").selected = 1;
@@ -291,7 +291,7 @@ TEST_F(Catalogue, TheChoiceSurvivesRebuildsAndInstrumentsThatLackIt) {
     // Nothing reaches the file before the next store.
     EXPECT_EQ(Stored("Functions", "CIE Lab"), "");
 
-    catalogue.Rebuild(0, Trx52(360));
+    catalogue.Rebuild(DeviceClass::SerialFamily, Trx52(360));
     EXPECT_EQ(Stored("Functions", "CIE Lab"), "1");
     EXPECT_EQ(Stored("FunctionsPosInList", "CIE Lab"), "1");
     EXPECT_EQ(Stored("Functions", "xyY"), "0");
@@ -301,16 +301,16 @@ TEST_F(Catalogue, TheChoiceSurvivesRebuildsAndInstrumentsThatLackIt) {
     EXPECT_EQ(catalogue.FindAtPosition(2)->name, "dE CIE-94");
 
     // An instrument without two of them: they are stored as not selected and stay so.
-    catalogue.Rebuild(0, Trx52(351));
+    catalogue.Rebuild(DeviceClass::SerialFamily, Trx52(351));
     EXPECT_EQ(Stored("Functions", "LAB mg"), "0");
     EXPECT_EQ(Stored("Functions", "dE CIE-94"), "0");
     EXPECT_EQ(catalogue.FindAtPosition(0)->name, "CIE Lab");
-    catalogue.Rebuild(0, Trx52(360));
+    catalogue.Rebuild(DeviceClass::SerialFamily, Trx52(360));
     EXPECT_EQ(Entry("LAB mg").selected, 0);
     EXPECT_EQ(catalogue.FindAtPosition(0)->name, "CIE Lab");
 
     // A printout instrument keeps only the printout functions; the catalogue's end stores too.
-    catalogue.Rebuild(3, Trx52(360));
+    catalogue.Rebuild(DeviceClass::Q33x, Trx52(360));
     EXPECT_EQ(Stored("Functions", "CIE Lab"), "0");
     catalogue.FindByName("T24")->selected = 1;
     catalogue.Store();

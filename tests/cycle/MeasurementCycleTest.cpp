@@ -383,3 +383,24 @@ TEST_F(Cycle, APrintoutOfControlCharactersTypesNothingAndDoesNotBeep) {
 }
 
 } // namespace
+
+namespace {
+
+// The colour name is worked out from the spectrum that the spectrum function types: one
+// spectrum request serves both.
+TEST_F(Cycle, ColourNameAndSpectrumShareOneSpectrumRequest) {
+    Start({"--class", "2", "--name", "Lumetta", "--measurements", "1"},
+          {{"Colour name", "Spectrum R"}});
+    RunUntilBlocks(1);
+    const std::string typed = Typed();
+    ASSERT_EQ(Blocks(), 1) << typed;
+    // The name and its function separator, then 36 values.
+    EXPECT_EQ(std::count(typed.begin(), typed.end(), ';'), 2) << typed;
+    EXPECT_EQ(std::count(typed.begin(), typed.end(), '\t'), 35) << typed;
+    const auto commands = sims.front()->Commands();
+    EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
+                            [](const std::string& line) { return line.rfind(";05", 0) == 0; }),
+              1);
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "instrument/DeviceAccess.h"
 #include "instrument/TRXLib.h"
 #include "orbinterface/OrbInterface.h"
+#include "platform/StopFlag.h"
 #include "tests/instrument/SerialTestSupport.h"
 #include "tools/trxsim/Instrument.h"
 
@@ -81,6 +82,16 @@ TEST_F(SerialAccess, SerialColumnForwardsToTheLibrary) {
     EXPECT_EQ(Sent().size(), 3u) << "the paper operations cost no traffic";
     access.CloseDevice();
     EXPECT_FALSE(lib.Port().IsOpen());
+    EXPECT_TRUE(responder.Boxes().empty());
+}
+
+// The named operations are the generic ones with the codes the instrument knows.
+TEST_F(SerialAccess, NamedOperationsSendTheCodesOfTheirGenericOnes) {
+    Connect({"--measurements", "1"});
+    EXPECT_TRUE(access.SetMeasurementMode(MeasurementMode::Reflectance));
+    EXPECT_TRUE(access.SetMeasurementMode(MeasurementMode::Emission));
+    EXPECT_TRUE(access.DownloadEmissionCalibrationConditions());
+    EXPECT_EQ(Sent(), (std::vector<std::string>{";4D9B", ";4D9D", ";1602010300"}));
     EXPECT_TRUE(responder.Boxes().empty());
 }
 
@@ -167,6 +178,19 @@ TEST_F(SerialAccess, FilterInstructionRepeatsUntilTheOperatorCancels) {
         EXPECT_EQ(box.text, "Please insert the filter Pol into the instrument");
         EXPECT_EQ(box.style, WB_OK_CANCEL);
     }
+}
+
+// A stop (the program quitting) ends the check without a question and without traffic.
+TEST_F(SerialAccess, AStoppedCheckAsksNothingAndSendsNothing) {
+    Connect({"--conditions", SameAsWanted});
+    MeasurementConditions polariser = Wanted;
+    polariser.filter = 2;
+    InstrumentStop().Request();
+    EXPECT_FALSE(Check(polariser));
+    EXPECT_FALSE(access.AskForFilterChange(2));
+    InstrumentStop().Clear();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(responder.Boxes().empty());
 }
 
 TEST_F(SerialAccess, FilterChangeOnALumettaWithTableMeasuresTheWhite) {

@@ -78,19 +78,24 @@ echo "File > Quit during the search of four silent ports: ended after $ELAPSED m
 kill "$SIM" 2>/dev/null || true
 wait "$SIM" 2>/dev/null || true
 
-# Connected to trxsim, ended by SIGTERM.
+# Connected to trxsim, ended by SIGTERM while the about box is open.
 start_trxsim "$TMP/tty" --conditions 2,1,2,0,2
 INI=$TMP/connected.ini
 printf '[Settings]\r\nDeviceClass=0\r\nPort=0\r\n[Ports]\r\nCOM1=%s\r\n' "$TMP/tty" >"$INI"
 "$STAGE/bin/Tarvolin" -S -o "$INI" 2>"$TMP/stderr" &
 APP=$!
-timeout 20 xdotool search --sync --name '^Korvatek Tarvolin V2\.5 - TRX 62$' >/dev/null ||
+WIN=$(timeout 20 xdotool search --sync --name '^Korvatek Tarvolin V2\.5 - TRX 62$' | head -1) ||
     fail "no connected main window: $(cat "$TMP/stderr")"
+xdotool windowfocus --sync "$WIN"
+open_menu alt+h "$(visible_windows)" "the help menu"
+xdotool key Return
+timeout 20 xdotool search --sync --onlyvisible --name '^About Tarvolin$' >/dev/null ||
+    fail "the about box did not open"
 # What the connect stored is taken away, so that only the end can store it again.
 sleep 1
 printf '[Settings]\r\nDeviceClass=0\r\nPort=0\r\n[Ports]\r\nCOM1=%s\r\n' "$TMP/tty" >"$INI"
 kill -TERM "$APP"
-await_exit "SIGTERM"
+await_exit "SIGTERM with the about box open"
 grep -q '^\[Functions\]' "$INI" || fail "SIGTERM did not store the function list: $(cat "$INI")"
 
 # Another user opens the terminal as the program did, exclusively; root would pass the lock.

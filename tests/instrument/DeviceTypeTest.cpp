@@ -1,9 +1,11 @@
 // The device-type code and the shown name, from class, name and software version.
 
 #include <cstring>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "instrument/DeviceClass.h"
 #include "instrument/TRXLib.h"
 
 namespace {
@@ -77,6 +79,26 @@ TEST(DeviceName, LumettaClassesShowAllEighteenCharacters) {
     EXPECT_EQ(IdentifiedLib(2, "Lumetta  Scan     ", 1).DeviceName(), "Lumetta  Scan");
     // Names arrive in the instruments' PC code page.
     EXPECT_EQ(IdentifiedLib(2, "M\x81ller \x9E", 1).DeviceName(), "M\xFCller \xD7");
+}
+
+} // namespace
+
+namespace {
+
+// The setting names six classes; every other number is a generic printout device.
+TEST(DeviceClassSetting, SixAndAboveAndAnyUnknownNumberAreAGenericPrintoutDevice) {
+    const std::pair<long, DeviceClass> cases[] = {
+        {0, DeviceClass::SerialFamily},     {2, DeviceClass::Q550Old},
+        {4, DeviceClass::Series7700},       {5, DeviceClass::Usb},
+        {6, DeviceClass::GenericPrintout},  {9, DeviceClass::GenericPrintout},
+        {-1, DeviceClass::GenericPrintout}, {65535, DeviceClass::GenericPrintout},
+    };
+    for (const auto& [setting, expected] : cases)
+        EXPECT_EQ(DeviceClassOf(setting), expected) << setting;
+    EXPECT_TRUE(IsMeasuringClass(DeviceClass::SerialFamily));
+    EXPECT_TRUE(IsMeasuringClass(DeviceClass::Usb));
+    EXPECT_FALSE(IsMeasuringClass(DeviceClass::Q33x));
+    EXPECT_FALSE(IsMeasuringClass(DeviceClassOf(7)));
 }
 
 } // namespace

@@ -56,8 +56,7 @@ TEST_F(PrompterTest, TheWaitCursorOfAConnectIsPutBackWhenItFails) {
 TEST_F(PrompterTest, WithoutAPrompterTheBoxOpensAtOnceAndTheResponderAnswersIt) {
     SetPrompter(nullptr);
     responder.QueueAnswer(RET_NO);
-    EXPECT_EQ(AskUser(BoxKind::Query, WB_YES_NO, "Title", "Question?", PromptOwner::None),
-              RET_NO);
+    EXPECT_EQ(AskUser(BoxKind::Query, WB_YES_NO, "Title", "Question?", PromptOwner::None), RET_NO);
     ASSERT_EQ(responder.Boxes().size(), 1u);
     EXPECT_EQ(responder.Boxes()[0].kind, BoxKind::Query);
     EXPECT_EQ(responder.Boxes()[0].style, WB_YES_NO);

@@ -4,7 +4,10 @@
 #include "app/UserEvents.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramSettings.h"
+#include "platform/Tick.h"
 #include "tests/app/WorkWindowFixture.h"
+#include "ui/Setup.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -30,8 +33,8 @@ TEST_F(Session, ACommandQueuedDuringAConnectRunsAfterItOnce) {
     Set("Port", "0");
     Sim(0, {"--rate", "1200"});
     OpenWithoutWaiting();
-    for (int i = 0; i < 2000 && !session->State().connecting; ++i)
-        Application::Reschedule();
+    for (int i = 0; i < 2500 && !session->State().connecting; ++i)
+        WaitMilliseconds(2);
     ASSERT_TRUE(session->State().connecting);
     app.PostUserEvent(UserEvents::PortSetup);
     Settle();
@@ -73,6 +76,58 @@ TEST_F(Session, ABoxOpenUnderTheSessionCostsNoProcessorTime) {
     // The commands chosen while the box was open were dropped, not kept for later.
     EXPECT_TRUE(window->IsConnected());
     EXPECT_EQ(slowOperator.Boxes().size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// The status bar names the measurement mode only when the instrument took it.
+TEST_F(Session, TheModeIsShownOnlyWhenTheInstrumentTookIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> fault;
+        std::string mode;
+    };
+    const Case cases[] = {
+        {"taken", {}, "Reflection"},
+        {"refused", {"--fault", "errorword@4D"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set("Port", "0");
+        std::vector<std::string> args{"--class", "2", "--name", "Lumetta"};
+        args.insert(args.end(), c.fault.begin(), c.fault.end());
+        Sim(0, args);
+        Open();
+        ASSERT_TRUE(window->IsConnected());
+        EXPECT_EQ(Now().mode, c.mode);
+        Close();
+        sims.clear();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The function choice reaches the settings file at OK, not only when the instrument is let go.
+TEST_F(Session, TheOutputSetupStoresTheChoiceAtOk) {
+    Sim(0, {});
+    Set("Port", "0");
+    Open();
+    ASSERT_TRUE(window->IsConnected());
+    ASSERT_NE(ReadProgramSetting("Functions", "CIE Lab"), "1");
+    responder.QueueDialog([](ModalDialog& dialog) {
+        auto& setup = static_cast<::Setup&>(dialog);
+        setup.multiListBox2.SelectEntryPos(setup.multiListBox2.GetEntryPos("CIE Lab"));
+        setup.pushButton1.UserClick();
+        return short{RET_OK};
+    });
+    Run(SessionCommand::OutputSetup);
+    ASSERT_TRUE(session->outputSetupConfirmed);
+    EXPECT_EQ(ReadProgramSetting("Functions", "CIE Lab"), "1");
+    EXPECT_EQ(ReadProgramSetting("FunctionsPosInList", "CIE Lab"), "0");
 }
 
 } // namespace

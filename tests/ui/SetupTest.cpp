@@ -64,7 +64,7 @@ protected:
         trx52.deviceType = 0x1000;
         trx52.trx = true;
         trx52.softwareVersion = 360;
-        catalogue.Rebuild(0, trx52);
+        catalogue.Rebuild(DeviceClass::SerialFamily, trx52);
         choices.clear();
         const TextSegment names("Separator");
         for (int code = 0; code < OutputSeparator::CodeCount; ++code)

@@ -11,6 +11,7 @@
 
 #include "color/ConditionTexts.h"
 #include "instrument/DeviceAccess.h"
+#include "instrument/DeviceClass.h"
 #include "instrument/TRXLib.h"
 #include "orbinterface/OrbInterface.h"
 #include "platform/Application.h"
@@ -31,7 +32,6 @@
 namespace {
 
 constexpr int EnglishCountryCode = 1;
-constexpr int UsbDeviceClass = 5;
 // The program's poll rhythm: once a second while nothing waits, at once after a measurement.
 constexpr unsigned long IdlePollMs = 1000;
 constexpr unsigned long NextPollMs = 1;
@@ -192,7 +192,7 @@ private:
         Print("device name", TrimTrailingBlanks(name));
         Print("software version", std::to_string(access.GetSWVersion()));
         Print("connection", options.usb ? "USB" : "serial");
-        Print("device class", std::to_string(options.usb ? UsbDeviceClass : serial->DeviceClass()));
+        Print("device class", std::to_string(options.usb ? SettingOf(DeviceClass::Usb) : serial->DeviceClass()));
         Print("device type", type);
         Print("scanning table", access.HasaTablor() ? "yes" : "no");
 
