@@ -234,6 +234,71 @@ TEST_P(DesktopSessionTest, TheProgramTypesAMeasurementOfTheInstrument) {
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopSessionTest, testing::Values(Kind::Gnome, Kind::Kde),
                          [](const auto& info) { return info.param == Kind::Gnome ? "gnome" : "kde"; });
 
+// Where the desktop's own route is missing, the desktop portal's is taken: the operator learns why
+// its dialog appears, the user is asked once for the run, and the keys arrive; a refusal leaves
+// nothing to type with, said as such.
+TEST(PortalKeyboard, AsksOnceForTheRunAndTypesOrSaysItWasRefused) {
+    HeadlessDesktop desktop(Kind::Gnome, "us");
+    ASSERT_TRUE(desktop.Ok()) << desktop.WhyNot();
+    TempDir dir;
+    OpenProgramSettings(dir.File("Tarvolin.ini"));
+    // A bus of its own, where the desktop's own interface is missing and only the portal is; one
+    // for both cases, as the bus library keeps the first address it used for the whole process.
+    const std::string bus = "unix:path=" + dir.File("bus");
+    const int daemon = Spawn({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + bus},
+                             {"PATH=/usr/bin:/bin"}, dir.File("dbus.log"));
+    for (int i = 0; i < 200 && !std::filesystem::exists(dir.File("bus")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (const bool grant : {true, false}) {
+        SCOPED_TRACE(grant ? "allowed" : "refused");
+        const std::string folder = dir.File(grant ? "yes" : "no");
+        std::filesystem::create_directory(folder);
+        const int portal = Spawn({TARVOLIN_BINARY_DIR "/tests/wayland/fake_portal", bus, desktop.BusAddress(),
+                                  grant ? "yes" : "no", folder + "/ready"},
+                                 {"PATH=/usr/bin:/bin"}, folder + "/portal.log");
+        for (int i = 0; i < 200 && !std::filesystem::exists(folder + "/ready"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(std::filesystem::exists(folder + "/ready")) << ReadFile(folder + "/portal.log");
+
+        ScopedEnv session("DBUS_SESSION_BUS_ADDRESS", bus.c_str());
+        ScopedEnv wayland("WAYLAND_DISPLAY", desktop.Socket().c_str());
+        ScopedEnv noX("DISPLAY", nullptr);
+        ScopedEnv noDesktop("XDG_CURRENT_DESKTOP", nullptr);
+        std::vector<std::string> notices;
+        SetKeyboardConsentNotice([&](const std::string& why) { notices.push_back(why); });
+        testing::internal::CaptureStderr();
+        std::unique_ptr<KeyboardBackend> system = CreateSystemKeyboard();
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(notices.size(), 1u) << said;
+        EXPECT_NE(notices[0].find("offers no virtual keyboard"), std::string::npos) << notices[0];
+        EXPECT_NE(said.find("the desktop portal now asks whether Tarvolin may control the keyboard"),
+                  std::string::npos) << said;
+        if (grant) {
+            EXPECT_NE(said.find("typing through the desktop portal"), std::string::npos) << said;
+            EXPECT_EQ(GetKeyboardReach(), KeyboardReach::Everywhere);
+            EXPECT_EQ(KeyboardLimitation(), "");
+            SetKeyboardBackend(system.get());
+            const std::size_t before = desktop.Received().size();
+            TypeText("52.31");
+            TypeKey(VK::Tab);
+            TypeText("L*");
+            SetKeyboardBackend(nullptr);
+            EXPECT_EQ(desktop.ReceivedAfter(before, 8), "52.31\tL*");
+        } else {
+            EXPECT_EQ(GetKeyboardReach(), KeyboardReach::Nowhere);
+            EXPECT_NE(KeyboardLimitation().find("did not allow Tarvolin to control the keyboard"),
+                      std::string::npos) << KeyboardLimitation();
+            EXPECT_NE(said.find("no keystrokes can be typed"), std::string::npos) << said;
+        }
+        system.reset();
+        SetKeyboardConsentNotice({});
+        // One dialog for the whole run, however much was typed.
+        EXPECT_EQ(ReadFile(folder + "/ready.starts"), "start\n");
+        Stop(portal);
+    }
+    Stop(daemon);
+}
+
 // kwin offers its fake input only to a program that an installed desktop entry names: elsewhere
 // the operator learns that nothing can be typed, and what to install and start from.
 TEST(KdeWithoutDesktopEntry, SaysWhatToInstallAndStartFrom) {
