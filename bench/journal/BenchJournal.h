@@ -15,7 +15,8 @@ inline MeasurementRecord Sample(long n) {
     record.instrument = {"Lumetta 2", 0x40, "1.13", "spectrophotometer", "/dev/ttyUSB0"};
     record.conditions = "D65 10\xB0";
     record.measurementNumber = n;
-    record.functions = {{"L*a*b*", {52.31f, -1.2f, 3.4f},
+    record.functions = {{"L*a*b*",
+                         {52.31f, -1.2f, 3.4f},
                          {TextStep("52.31"), ItemStep(), TextStep("-1.20"), ItemStep(),
                           TextStep("3.40"), FunctionStep()}}};
     record.steps = record.functions[0].steps;
@@ -30,7 +31,9 @@ inline void GrowJournal(const std::string& file, long total) {
     sqlite3_open(file.c_str(), &db);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, "SELECT count(*) FROM measurement", -1, &statement, nullptr);
-    long have = sqlite3_step(statement) == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(statement, 0)) : 0;
+    long have = sqlite3_step(statement) == SQLITE_ROW
+                    ? static_cast<long>(sqlite3_column_int64(statement, 0))
+                    : 0;
     sqlite3_finalize(statement);
     const std::string sql =
         "BEGIN;"

@@ -1,8 +1,8 @@
 // The time from opening a journal of 100,000 measurements to the measurement list shown with its
 // first page, in a real window (offscreen unless QT_QPA_PLATFORM says otherwise). Printed.
 //   journal_list_bench [FOLDER]
-#include "text/Text.h"
 #include "bench/journal/BenchJournal.h"
+#include "text/Text.h"
 #include "ui/MeasurementList.h"
 
 #include <QApplication>
@@ -39,11 +39,14 @@ int main(int argc, char** argv) {
         list.View().SetSizePixel(640, 200);
         list.View().Show();
         QApplication::processEvents(); // laid out and painted
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     std::sort(ms.begin(), ms.end());
     std::printf("open a journal of 100,000 and show the list with its first page: median %.1f ms, "
-                "max %.1f ms (n=%zu)\n", ms[ms.size() / 2], ms.back(), ms.size());
+                "max %.1f ms (n=%zu)\n",
+                ms[ms.size() / 2], ms.back(), ms.size());
     std::filesystem::remove_all(folder);
     return 0;
 }
