@@ -33,7 +33,8 @@ void SendAndSettle(unsigned char virtualKey, bool keyUp) {
 KeyOutputBurst::KeyOutputBurst() {
     if (burstDepth++ > 0)
         return;
-    long delay = TextToLong(ReadProgramSettingDefault(SettingsKeys::Settings, SettingsKeys::KeyDelay, "0"));
+    long delay =
+        TextToLong(ReadProgramSettingDefault(SettingsKeys::Settings, SettingsKeys::KeyDelay, "0"));
     keyDelayMs = delay > 0 ? static_cast<unsigned long>(delay) : 0;
     keyboardBurst = std::make_unique<KeyboardBurst>();
 }

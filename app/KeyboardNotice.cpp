@@ -3,6 +3,7 @@
 #include "app/Boxes.h"
 #include "platform/DeviceLock.h"
 #include "platform/Keyboard.h"
+#include "platform/KeyboardDesktops.h"
 #include "platform/Timer.h"
 #include "text/Text.h"
 
@@ -15,6 +16,7 @@ bool told = false;
 constexpr unsigned long ProblemPollMs = 500;
 std::unique_ptr<Timer> problemTimer;
 Window* problemParent = nullptr;
+Window* consentParent = nullptr;
 } // namespace
 
 std::string KeyboardLimitationText(const std::string& reason) {
@@ -26,9 +28,19 @@ std::string KeyboardLimitationText(const std::string& reason) {
     return texts[0] + "\n\n(" + reason + ")\n\n" + texts[1];
 }
 
+// The desktop portal's dialog is about to appear: the operator learns first why.
+void InstallConsentNotice(Window* parent) {
+    consentParent = parent;
+    SetKeyboardConsentNotice([](const std::string& reason) {
+        MyInfoBox box(consentParent, TextSegment("KeyboardRoutes")[3] + "\n\n(" + reason + ")");
+        box.Execute();
+    });
+}
+
 void TellKeyboardLimitationOnce(Window* parent) {
     if (told)
         return;
+    InstallConsentNotice(parent);
     GetKeyboard();
     const std::string reason = KeyboardLimitation();
     if (reason.empty())
@@ -46,6 +58,7 @@ std::string KeyboardProblemsText(const std::vector<std::string>& problems) {
 }
 
 void WatchKeyboardProblems(Window* parent) {
+    InstallConsentNotice(parent);
     problemParent = parent;
     if (problemTimer)
         return;
@@ -67,4 +80,5 @@ void WatchKeyboardProblems(Window* parent) {
 void StopWatchingKeyboardProblems() {
     problemTimer.reset();
     problemParent = nullptr;
+    consentParent = nullptr;
 }

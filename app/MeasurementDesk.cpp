@@ -6,26 +6,26 @@
 #include "platform/StatusBar.h"
 
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 
 MeasurementDesk::MeasurementDesk(Window* parent, Separators separators, StatusBar& statusBar,
                                  unsigned short statusField)
     : parent(parent), statusBar(statusBar), statusField(statusField), queue(separators) {
     list = std::make_unique<MeasurementList>(parent, journal);
-    list->SetTypeAgainHdl([this](const std::vector<MeasurementRecord>& records) { TypeAgain(records); });
+    list->SetTypeAgainHdl(
+        [this](const std::vector<MeasurementRecord>& records) { TypeAgain(records); });
     auto recordProgress = JournalProgress(journal);
-    queue.SetProgressHandler([this, recordProgress](const TypingBlock& block, TypingState state,
-                                                    int steps) {
-        recordProgress(block, state, steps);
-        // The row shows the start and the end; repainting the list after every step would slow
-        // the typing down severalfold.
-        if (block.journalId != 0 && (state != TypingState::Typing || steps == 0))
-            list->Changed(block.journalId);
-    });
-    queue.SetStatusHandler([this](const std::string& text) {
-        this->statusBar.SetItemText(this->statusField, text);
-    });
+    queue.SetProgressHandler(
+        [this, recordProgress](const TypingBlock& block, TypingState state, int steps) {
+            recordProgress(block, state, steps);
+            // The row shows the start and the end; repainting the list after every step would slow
+            // the typing down severalfold.
+            if (block.journalId != 0 && (state != TypingState::Typing || steps == 0))
+                list->Changed(block.journalId);
+        });
+    queue.SetStatusHandler(
+        [this](const std::string& text) { this->statusBar.SetItemText(this->statusField, text); });
 }
 
 void MeasurementDesk::OpenJournal(const std::string& commandLineFile,

@@ -6,6 +6,8 @@
 #include "platform/MessageParent.h"
 #include "text/Text.h"
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -48,6 +50,12 @@ void OnFailure(const std::string& path, const std::string& reason) {
 
 std::string SettingsWriteFailureText(const std::string& path, const std::string& reason) {
     TextSegment texts("KORVATApp");
+    // The settings file gives EWOULDBLOCK only when another program kept its lock for longer
+    // than a write waits; the system's words for it ("temporarily unavailable") say too little.
+    if (reason == std::strerror(EWOULDBLOCK)) {
+        TextSegment lock("SettingsLock");
+        return texts[0] + "\n" + Utf8ToCodePage(path) + "\n\n" + lock[0] + "\n\n" + lock[1];
+    }
     // Paths and system messages are UTF-8; the box shows texts of the language's code page.
     return texts[0] + "\n" + Utf8ToCodePage(path) + "\n\n" + Utf8ToCodePage(reason) + "\n\n" +
            texts[1];

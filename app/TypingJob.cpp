@@ -99,9 +99,8 @@ bool TypingQueue::Run() {
     retry.Stop();
     while (!jobs.empty()) {
         TypingJob& job = jobs.front();
-        const bool complete = job.Type(separators, [&](int steps) {
-            Report(job.Block(), TypingState::Typing, steps);
-        });
+        const bool complete = job.Type(
+            separators, [&](int steps) { Report(job.Block(), TypingState::Typing, steps); });
         if (!complete)
             break;
         Report(job.Block(), TypingState::Typed, job.StepsTyped());
@@ -121,7 +120,8 @@ std::string TypingQueue::StatusText() const {
     std::string text;
     if (!jobs.empty()) {
         const TextSegment texts(TextGroup);
-        text = jobs.size() == 1 ? texts[OneWaitsText] : WithNumber(texts[SomeWaitText], jobs.size());
+        text =
+            jobs.size() == 1 ? texts[OneWaitsText] : WithNumber(texts[SomeWaitText], jobs.size());
     }
     if (dropped > 0) {
         if (!text.empty())

@@ -10,8 +10,8 @@
 #include "platform/Timer.h"
 
 #include <cstddef>
-#include <list>
 #include <functional>
+#include <list>
 #include <string>
 #include <vector>
 

@@ -41,17 +41,15 @@ std::string LocalTimeText(long long utcMs) {
     return TimeText(utcMs, false, "%Y-%m-%d %H:%M:%S");
 }
 
-std::vector<ExportRow> ExportRows(const std::vector<MeasurementRecord>& records,
-                                  const std::function<std::string(const MeasurementRecord&)>& stateText) {
+std::vector<ExportRow>
+ExportRows(const std::vector<MeasurementRecord>& records,
+           const std::function<std::string(const MeasurementRecord&)>& stateText) {
     std::vector<ExportRow> rows;
     rows.reserve(records.size());
     for (const MeasurementRecord& record : records) {
-        ExportRow row{record.receivedLocal,
-                      IsoUtc(record.receivedUtcMs),
-                      record.instrument.name,
-                      std::to_string(record.measurementNumber),
-                      record.conditions,
-                      stateText(record)};
+        ExportRow row{record.receivedLocal,   IsoUtc(record.receivedUtcMs),
+                      record.instrument.name, std::to_string(record.measurementNumber),
+                      record.conditions,      stateText(record)};
         for (std::string& value : TypedValues(record))
             row.push_back(std::move(value));
         rows.push_back(std::move(row));
@@ -99,8 +97,9 @@ std::string CopyText(const std::vector<ExportRow>& rows) {
             if (i > 0)
                 text += '\t';
             std::string field = row[i];
-            std::replace_if(field.begin(), field.end(),
-                            [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+            std::replace_if(
+                field.begin(), field.end(),
+                [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
             text += field;
         }
         text += '\n';

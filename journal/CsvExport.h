@@ -12,10 +12,10 @@ using ExportRow = std::vector<std::string>;
 // The headings of the fixed columns, and the word before the number of each value column
 // ("Value" gives "Value 1", "Value 2", ...).
 struct ExportHeadings {
-    std::string received;   // local date and time
+    std::string received; // local date and time
     std::string receivedUtc;
     std::string instrument;
-    std::string number;     // measurement number
+    std::string number; // measurement number
     std::string conditions;
     std::string state;
     std::string value;
@@ -23,8 +23,9 @@ struct ExportHeadings {
 
 // One row per measurement: local time, UTC time (ISO 8601), instrument, measurement number,
 // conditions, state (as stateText words it), then each value as typed in a cell of its own.
-std::vector<ExportRow> ExportRows(const std::vector<MeasurementRecord>& records,
-                                  const std::function<std::string(const MeasurementRecord&)>& stateText);
+std::vector<ExportRow>
+ExportRows(const std::vector<MeasurementRecord>& records,
+           const std::function<std::string(const MeasurementRecord&)>& stateText);
 // The heading row for rows of up to valueCount values.
 ExportRow ExportHeadingRow(const ExportHeadings& headings, std::size_t valueCount);
 // How many value cells the widest of the rows has.

@@ -136,7 +136,8 @@ bool Journal::Execute(const char* sql) {
 
 bool Journal::OpenFile(bool readOnlyOpen, std::string& reason) {
     Close();
-    const int flags = readOnlyOpen ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int flags =
+        readOnlyOpen ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         reason = LastError();
         Close();
@@ -154,7 +155,8 @@ bool Journal::Open(const std::string& file) {
     problems.clear();
     writeFailureTold = false;
     if (file.empty()) {
-        problems.push_back({JournalProblem::CannotOpen, path, "neither HOME nor XDG_DATA_HOME is set", {}});
+        problems.push_back(
+            {JournalProblem::CannotOpen, path, "neither HOME nor XDG_DATA_HOME is set", {}});
         return false;
     }
     std::error_code error;
@@ -198,7 +200,8 @@ bool Journal::Prepare(std::string& reason) {
                 return false;
             }
         }
-        problems.push_back({JournalProblem::NewerSchema, path,
+        problems.push_back({JournalProblem::NewerSchema,
+                            path,
                             "schema version " + std::to_string(version) + ", this program knows " +
                                 std::to_string(SchemaVersion),
                             {}});
@@ -296,13 +299,12 @@ long long Journal::Add(const MeasurementRecord& record) {
         return 0;
     // Synced to the disk before the first key: a power cut must not lose what was typed.
     Execute("PRAGMA synchronous=FULL");
-    Statement insert(db,
-                     "INSERT INTO measurement (received_utc_ms, received_local, instrument_name,"
-                     " device_type, software_version, device_class, connection, conditions,"
-                     " measurement_number, functions, steps, item_separator, function_separator,"
-                     " block_separator, state, steps_typed, complete)"
-                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, 0,"
-                     " ?16)");
+    Statement insert(
+        db, "INSERT INTO measurement (received_utc_ms, received_local, instrument_name,"
+            " device_type, software_version, device_class, connection, conditions,"
+            " measurement_number, functions, steps, item_separator, function_separator,"
+            " block_separator, state, steps_typed, complete)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, 0, ?16)");
     if (insert.Ok()) {
         insert.Bind(1, record.receivedUtcMs);
         insert.Bind(2, record.receivedLocal);
@@ -445,7 +447,8 @@ void Journal::ClearList() {
         listStartsAfter = std::max(listStartsAfter, last.Integer(0));
     if (!IsWritable())
         return;
-    Statement store(db, "INSERT OR REPLACE INTO setting (name, value) VALUES ('list_starts_after', ?1)");
+    Statement store(
+        db, "INSERT OR REPLACE INTO setting (name, value) VALUES ('list_starts_after', ?1)");
     store.Bind(1, listStartsAfter);
     if (store.Step() != SQLITE_DONE)
         WriteFailed(LastError());

@@ -83,6 +83,16 @@ std::unique_ptr<KeyboardBackend> CreateSystemKeyboard() {
         }
         // The reason of the desktop in front of the operator.
         limitation = isKde ? noKde : isGnome || IsDesktop("GNOME") ? noGnome : noVirtualKeyboard;
+        // The portal's route asks the user at every start, so it comes after the desktop's own.
+        std::string noPortal;
+        if (auto keyboard = OpenPortalKeyboard(nullptr, limitation, &noPortal)) {
+            limitation.clear();
+            Say("typing through the desktop portal's remote desktop, as the user allowed it");
+            return keyboard;
+        }
+        if (noPortal.find("offers no remote desktop") == std::string::npos &&
+            noPortal.find("cannot be reached") == std::string::npos)
+            limitation += "; " + noPortal;
         if (auto keyboard = OpenXTestKeyboard(nullptr, &whyNot)) {
             reach = KeyboardReach::OnlyX11;
             std::fprintf(stderr,

@@ -74,7 +74,8 @@ std::unique_ptr<KeyboardBackend> OpenXTestKeyboard(const char* displayName, std:
 std::unique_ptr<KeyboardBackend> OpenWaylandKeyboard(const char* displayName, std::string* whyNot);
 // What GetKeyboard creates: in a Wayland session the compositor's own route into native
 // applications (the virtual keyboard on wlroots, the remote-desktop interface on GNOME, the fake
-// input on KDE), where it has none XTest (which reaches only X11 applications there), else
+// input on KDE), else the desktop portal's remote desktop (the user grants it in the portal's
+// dialog), where there is none XTest (which reaches only X11 applications there), else
 // nothing, the choice said once on standard error with the reason; outside one XTest, said only
 // when it fails, or nothing.
 std::unique_ptr<KeyboardBackend> CreateSystemKeyboard();

@@ -4,6 +4,7 @@
 #include "platform/Keyboard.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,3 +28,14 @@ std::unique_ptr<KeyboardBackend> OpenGnomeKeyboard(const char* displayName, std:
 std::unique_ptr<KeyboardBackend> OpenKdeKeyboard(const char* displayName, std::string* whyNot,
                                                  bool* isKde = nullptr,
                                                  std::chrono::microseconds pace = DesktopKeyPace);
+
+// Any desktop with the portal's RemoteDesktop interface (xdg-desktop-portal): the portal asks
+// the user in a dialog of its own before the session starts. why: why our own desktop's route
+// is not used, said with the notice before the dialog. Null with the reason when the portal is
+// missing or the user says no.
+std::unique_ptr<KeyboardBackend> OpenPortalKeyboard(const char* displayName, const std::string& why,
+                                                    std::string* whyNot,
+                                                    std::chrono::microseconds pace = DesktopKeyPace);
+// Called with the reason (why) right before the portal's dialog appears, for the program to say
+// why it appears.
+void SetKeyboardConsentNotice(std::function<void(const std::string&)> notice);

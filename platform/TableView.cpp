@@ -126,7 +126,8 @@ void TableView::AddCommand(const std::string& text, const std::string& keys,
         action->setShortcut(QKeySequence(QString::fromStdString(keys)));
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     }
-    QObject::connect(action, &QAction::triggered, view, [handler = std::move(handler)] { handler(); });
+    QObject::connect(action, &QAction::triggered, view,
+                     [handler = std::move(handler)] { handler(); });
     view->addAction(action);
 }
 

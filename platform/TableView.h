@@ -27,7 +27,8 @@ public:
     void SelectRow(int row, bool select = true);
 
     // A command of the context menu; keys as the toolkit writes them ("Ctrl+C"), may be empty.
-    void AddCommand(const std::string& text, const std::string& keys, std::function<void()> handler);
+    void AddCommand(const std::string& text, const std::string& keys,
+                    std::function<void()> handler);
     // Columns are as wide as their texts; this one takes the room that is left.
     void SetStretchColumn(int column);
     // Runs when the view is scrolled to within a few rows of its end, or shows its end.

@@ -4,7 +4,7 @@ TARVOLIN_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev libgl-dev fonts-dejavu-core
     libx11-dev libxtst-dev libwayland-dev libwayland-bin libxkbcommon-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev sqlite3
+    libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
     xvfb xterm xdotool x11-utils x11-xkb-utils xkb-data socat openbox
     sway foot
     mutter kwin-wayland dbus-daemon wayland-protocols qt6-wayland

@@ -1,8 +1,8 @@
 #include "ui/MeasurementList.h"
 
 #include "journal/CsvExport.h"
-#include "platform/CodePage.h"
 #include "platform/Application.h"
+#include "platform/CodePage.h"
 #include "platform/International.h"
 #include "platform/MessageBox.h"
 #include "text/Text.h"
@@ -179,8 +179,8 @@ void MeasurementList::Copy() {
 }
 
 void MeasurementList::Export() {
-    const std::string file = AskSaveFileName(parent, ListText(ExportTitle), ListText(ExportFilter),
-                                             "measurements.csv");
+    const std::string file =
+        AskSaveFileName(parent, ListText(ExportTitle), ListText(ExportFilter), "measurements.csv");
     if (!file.empty())
         ExportTo(file);
 }

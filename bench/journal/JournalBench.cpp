@@ -2,9 +2,8 @@
 //   the cost of journaling one measurement (Add, committed and synced, then its typing state);
 //   the time to open a journal of 100,000 measurements and read the list's first page.
 // journal_bench [FOLDER]: the folder should lie on the disk the journal would use (not tmpfs).
+#include "bench/journal/BenchJournal.h"
 #include "journal/Journal.h"
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,21 +18,6 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-MeasurementRecord Sample(long n) {
-    MeasurementRecord record;
-    record.receivedUtcMs = 1'797'699'784'000LL + n;
-    record.receivedLocal = "2026-12-19 18:03:04";
-    record.instrument = {"Lumetta 2", 0x40, "1.13", "spectrophotometer", "/dev/ttyUSB0"};
-    record.conditions = "D65 10\xB0";
-    record.measurementNumber = n;
-    record.functions = {{"L*a*b*", {52.31f, -1.2f, 3.4f},
-                         {TextStep("52.31"), ItemStep(), TextStep("-1.20"), ItemStep(),
-                          TextStep("3.40"), FunctionStep()}}};
-    record.steps = record.functions[0].steps;
-    record.steps.push_back(BlockStep());
-    return record;
 }
 
 void PrintFigures(const char* what, std::vector<double> ms) {
@@ -72,26 +56,7 @@ int main(int argc, char** argv) {
         PrintFigures("typing state of one block (8 steps, 9 updates)", state);
     }
 
-    // Grow the journal to 100,000 measurements quickly: copies of the last row in one
-    // transaction, with SQLite itself.
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open(file.c_str(), &db);
-        sqlite3_exec(db,
-                     "BEGIN;"
-                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 99500)"
-                     " INSERT INTO measurement (received_utc_ms, received_local, instrument_name,"
-                     " device_type, software_version, device_class, connection, conditions,"
-                     " measurement_number, functions, steps, item_separator, function_separator,"
-                     " block_separator, state, steps_typed)"
-                     " SELECT received_utc_ms + i, received_local, instrument_name, device_type,"
-                     " software_version, device_class, connection, conditions, 500 + i, functions,"
-                     " steps, item_separator, function_separator, block_separator, 2, steps_typed"
-                     " FROM measurement, n WHERE id = 1;"
-                     "COMMIT;",
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
+    GrowJournal(file, 100'000);
     std::vector<double> open;
     std::size_t rows = 0;
     for (int run = 0; run < 7; ++run) {

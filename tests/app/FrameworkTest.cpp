@@ -8,7 +8,11 @@
 #include "tests/support/TestSupport.h"
 #include "text/Text.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -109,6 +113,27 @@ TEST_F(Framework, TheDevelopmentVersionBoxSpeaksTheChosenLanguage) {
         EXPECT_EQ(responder.Boxes()[0].kind, BoxKind::Info) << code;
         EXPECT_EQ(responder.Boxes()[0].text, wording) << code;
     }
+}
+
+TEST_F(Framework, ASettingsLockHeldElsewhereIsReportedOnceForTheBurstAsALock) {
+    Init({"-S", "-LNG", "1"});
+    app.LoadTextGroup("KORVAT");
+    SettingsWriteReportTextsLoaded();
+    const std::string settings = dir.File("bin/Tarvolin.ini");
+    const int held = ::open(settings.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    {
+        ConfigBurst burst;
+        KORVATApp::WriteSetting("Settings", "Port", "1");
+        KORVATApp::WriteSetting("Settings", "Mode", "1");
+    }
+    ::close(held);
+    ASSERT_EQ(responder.Boxes().size(), 1u);
+    const std::string& text = responder.Boxes()[0].text;
+    EXPECT_NE(text.find(settings), std::string::npos) << text;
+    EXPECT_NE(text.find(TextSegment("SettingsLock")[0]), std::string::npos) << text;
+    EXPECT_EQ(text.find(std::strerror(EWOULDBLOCK)), std::string::npos) << text;
+    EXPECT_EQ(KORVATApp::ReadSetting("Settings", "Port"), "");
 }
 
 TEST_F(Framework, ABrokenLanguageFileStillGivesTheMenusInEnglish) {

@@ -25,6 +25,14 @@ std::vector<std::string> TakeAll(PrintoutLineReader& reader, Clock::time_point n
     return pieces;
 }
 
+// "whole.fraction"; built by appending, as GCC 12 at -O3 warns wrongly about string + string.
+std::string Number(int whole, int fraction) {
+    std::string number = std::to_string(whole);
+    number += '.';
+    number += std::to_string(fraction);
+    return number;
+}
+
 std::vector<std::string> Words(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> words;
@@ -106,7 +114,7 @@ TEST(PrintoutLineReader, ManyNumbersInReadsOfEveryLengthArriveWholeOnce) {
     std::string line;
     std::vector<std::string> numbers;
     for (int i = 0; line.size() < 5000; ++i) {
-        numbers.push_back(std::to_string(i) + "." + std::to_string(1000 + i * 7 % 9000));
+        numbers.push_back(Number(i, 1000 + i * 7 % 9000));
         line += numbers.back() + (i % 5 == 4 ? ";" : " ");
     }
     line += "\r\n";
@@ -182,7 +190,7 @@ TEST_F(PrintoutLink, ALineOfFiveThousandCharactersSplitsOnlyBetweenNumbers) {
     std::string line;
     std::vector<std::string> numbers;
     for (int i = 0; line.size() < 5000; ++i) {
-        numbers.push_back(std::to_string(i % 10) + "." + std::to_string(2345 + i));
+        numbers.push_back(Number(i % 10, 2345 + i));
         line += numbers.back() + " ";
     }
     line += "\r\n";

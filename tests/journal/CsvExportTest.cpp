@@ -30,8 +30,8 @@ std::vector<MeasurementRecord> Three(char decimal) {
     };
 }
 
-const ExportHeadings Headings{"Time", "Time (UTC)", "Instrument", "Number",
-                              "Conditions", "State", "Value"};
+const ExportHeadings Headings{"Time",       "Time (UTC)", "Instrument", "Number",
+                              "Conditions", "State",      "Value"};
 
 std::string State(const MeasurementRecord& record) {
     return record.measurementNumber == 3 ? "stopped at step 1 of 2" : "typed";
@@ -43,22 +43,26 @@ std::string Csv(char decimal) {
 }
 
 TEST(CsvExport, ThreeMeasurementsWithAPointAsDecimalSeparator) {
-    EXPECT_EQ(Csv('.'),
-              "Time,Time (UTC),Instrument,Number,Conditions,State,Value 1,Value 2,Value 3,Value 4\r\n"
-              "2026-12-19 18:03:04,2026-12-19T17:03:04Z,Lumetta 2,1,D65 10\xB0,typed,52.31,-1.20,3.40\r\n"
-              "2026-12-19 18:03:08,2026-12-19T17:03:08Z,Lumetta 2,2,D65 10\xB0,typed,50.02,0.00,2.10,"
-              "\"say \"\"hi\"\"; ok\"\r\n"
-              "2026-12-19 18:03:12,2026-12-19T17:03:12Z,Lumetta 2,3,D65 10\xB0,stopped at step 1 of 2,7\r\n");
+    EXPECT_EQ(
+        Csv('.'),
+        "Time,Time (UTC),Instrument,Number,Conditions,State,Value 1,Value 2,Value 3,Value 4\r\n"
+        "2026-12-19 18:03:04,2026-12-19T17:03:04Z,Lumetta 2,1,D65 10\xB0,typed,52.31,-1.20,3.40\r\n"
+        "2026-12-19 18:03:08,2026-12-19T17:03:08Z,Lumetta 2,2,D65 10\xB0,typed,50.02,0.00,2.10,"
+        "\"say \"\"hi\"\"; ok\"\r\n"
+        "2026-12-19 18:03:12,2026-12-19T17:03:12Z,Lumetta 2,3,D65 10\xB0,stopped at step 1 of "
+        "2,7\r\n");
 }
 
 // With the comma as decimal separator the values carry commas, so ';' separates the fields.
 TEST(CsvExport, ThreeMeasurementsWithACommaAsDecimalSeparator) {
-    EXPECT_EQ(Csv(','),
-              "Time;Time (UTC);Instrument;Number;Conditions;State;Value 1;Value 2;Value 3;Value 4\r\n"
-              "2026-12-19 18:03:04;2026-12-19T17:03:04Z;Lumetta 2;1;D65 10\xB0;typed;52,31;-1,20;3,40\r\n"
-              "2026-12-19 18:03:08;2026-12-19T17:03:08Z;Lumetta 2;2;D65 10\xB0;typed;50,02;0,00;2,10;"
-              "\"say \"\"hi\"\"; ok\"\r\n"
-              "2026-12-19 18:03:12;2026-12-19T17:03:12Z;Lumetta 2;3;D65 10\xB0;stopped at step 1 of 2;7\r\n");
+    EXPECT_EQ(
+        Csv(','),
+        "Time;Time (UTC);Instrument;Number;Conditions;State;Value 1;Value 2;Value 3;Value 4\r\n"
+        "2026-12-19 18:03:04;2026-12-19T17:03:04Z;Lumetta 2;1;D65 10\xB0;typed;52,31;-1,20;3,40\r\n"
+        "2026-12-19 18:03:08;2026-12-19T17:03:08Z;Lumetta 2;2;D65 10\xB0;typed;50,02;0,00;2,10;"
+        "\"say \"\"hi\"\"; ok\"\r\n"
+        "2026-12-19 18:03:12;2026-12-19T17:03:12Z;Lumetta 2;3;D65 10\xB0;stopped at step 1 of "
+        "2;7\r\n");
 }
 
 TEST(CsvExport, QuotesLineBreaksAndCopiesTabSeparatedRows) {
@@ -67,7 +71,8 @@ TEST(CsvExport, QuotesLineBreaksAndCopiesTabSeparatedRows) {
     EXPECT_EQ(CopyText(rows), "a  b\tx y\tplain\n");
     const std::string copied = CopyText(ExportRows(Three('.'), State));
     EXPECT_EQ(copied.substr(0, copied.find('\n') + 1),
-              "2026-12-19 18:03:04\t2026-12-19T17:03:04Z\tLumetta 2\t1\tD65 10\xB0\ttyped\t52.31\t-1.20\t3.40\n");
+              "2026-12-19 18:03:04\t2026-12-19T17:03:04Z\tLumetta 2\t1\tD65 "
+              "10\xB0\ttyped\t52.31\t-1.20\t3.40\n");
     EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 3);
 }
 

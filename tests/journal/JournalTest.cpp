@@ -19,7 +19,8 @@ MeasurementRecord Sample(long number) {
     record.instrument = {"Lumetta 2", 0x40, "1.13", "spectrophotometer", "/dev/ttyUSB0"};
     record.conditions = "D65 10\xB0 abs";
     record.measurementNumber = number;
-    record.functions = {{"L*a*b*", {52.31f, -1.2f, 3.4f},
+    record.functions = {{"L*a*b*",
+                         {52.31f, -1.2f, 3.4f},
                          {TextStep("52.31"), ItemStep(), TextStep("-1.20"), ItemStep(),
                           TextStep("3.40"), FunctionStep()}},
                         {"Name", {}, {TextStep("gr\xFCn 1:2"), FunctionStep()}}};
@@ -293,7 +294,8 @@ TEST_F(JournalTest, AFullDiskIsSaidOnceAndKeepsWhatWasCommitted) {
     ASSERT_GT(added, 0);
     ASSERT_FALSE(problems.empty());
     for (const QString& problem : problems) {
-        EXPECT_TRUE(problem.startsWith("problem " + QString::number(JournalProblem::CannotWrite) + " "))
+        EXPECT_TRUE(
+            problem.startsWith("problem " + QString::number(JournalProblem::CannotWrite) + " "))
             << problem.toStdString();
         EXPECT_GT(problem.size(), 12) << "no reason given";
     }
@@ -343,8 +345,10 @@ TEST(JournalPath, CommandLineThenPortableTreeThenTheUsersDataFolder) {
                    : std::string(name) == "HOME"        ? c.home
                                                         : nullptr;
         };
-        EXPECT_EQ(JournalPath(c.commandLine, "/opt/t/bin/Tarvolin.ini", c.portable, env), c.expected)
-            << c.commandLine << " " << c.portable << " " << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
+        EXPECT_EQ(JournalPath(c.commandLine, "/opt/t/bin/Tarvolin.ini", c.portable, env),
+                  c.expected)
+            << c.commandLine << " " << c.portable << " "
+            << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
     }
 }
 

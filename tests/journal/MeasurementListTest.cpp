@@ -1,16 +1,18 @@
-#include "ui/MeasurementList.h"
-#include "platform/Responder.h"
-#include "tests/support/TestSupport.h"
+// First: the toolkit's "slots" keyword would break it.
 #include "text/Text.h"
+
+#include "platform/Responder.h"
 #include "tests/keyboard/ActivateWindow.h"
+#include "tests/support/TestSupport.h"
+#include "ui/MeasurementList.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
-#include <QTest>
-#include <algorithm>
 #include <QCoreApplication>
 #include <QScrollBar>
+#include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,7 +38,9 @@ MeasurementRecord Sample(long number) {
 
 class MeasurementListTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { Text::LoadText(std::string(TARVOLIN_SOURCE_DIR) + "/lng/TRVL", 1); }
+    static void SetUpTestSuite() {
+        Text::LoadText(std::string(TARVOLIN_SOURCE_DIR) + "/lng/TRVL", 1);
+    }
 
     void SetUp() override { ASSERT_TRUE(journal.Open(dir.File("journal.sqlite"))); }
 
@@ -108,7 +112,8 @@ TEST_F(MeasurementListTest, SelectedRowsAreCopiedAndTypedAgainInTheOrderMeasured
     EXPECT_EQ(typed, (std::vector<long>{2, 5}));
     const std::string copied = list.CopyText();
     EXPECT_EQ(copied.substr(0, copied.find('\n')),
-              "2026-12-19 18:03:12\t2026-12-19T17:03:12Z\tLumetta 2\t2\tD65 10\xB0\twaiting\t2.31\t-1.20");
+              "2026-12-19 18:03:12\t2026-12-19T17:03:12Z\tLumetta 2\t2\tD65 "
+              "10\xB0\twaiting\t2.31\t-1.20");
     EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 2);
 }
 
@@ -117,7 +122,9 @@ TEST_F(MeasurementListTest, CommandKeysCopyAndTypeAgain) {
     Fill(3);
     MeasurementList list(nullptr, journal);
     int typedAgain = 0;
-    list.SetTypeAgainHdl([&](const std::vector<MeasurementRecord>& records) { typedAgain += static_cast<int>(records.size()); });
+    list.SetTypeAgainHdl([&](const std::vector<MeasurementRecord>& records) {
+        typedAgain += static_cast<int>(records.size());
+    });
     QWidget* view = list.View().Widget();
     view->resize(500, 300);
     ASSERT_TRUE(ActivateWindow(*view));
@@ -166,17 +173,20 @@ TEST_F(MeasurementListTest, ExportWritesUtf8CsvOrSaysWhyNot) {
     EXPECT_FALSE(list.ExportTo(impossible));
     ASSERT_EQ(responder.Boxes().size(), 1u);
     EXPECT_EQ(responder.Boxes()[0].kind, BoxKind::Error);
-    EXPECT_NE(responder.Boxes()[0].text.find(impossible), std::string::npos) << responder.Boxes()[0].text;
-    EXPECT_NE(responder.Boxes()[0].text.find("No such file"), std::string::npos) << responder.Boxes()[0].text;
+    EXPECT_NE(responder.Boxes()[0].text.find(impossible), std::string::npos)
+        << responder.Boxes()[0].text;
+    EXPECT_NE(responder.Boxes()[0].text.find("No such file"), std::string::npos)
+        << responder.Boxes()[0].text;
 }
 
 TEST_F(MeasurementListTest, JournalProblemsNameFileReasonAndWhatToDo) {
-    const std::string text =
-        JournalProblemText({JournalProblem::Damaged, "/d/journal.sqlite", "database disk image is malformed",
-                            "/d/journal.sqlite.damaged-20261219-170304"});
-    EXPECT_EQ(text, "The measurement journal /d/journal.sqlite was damaged (database disk image is "
-                    "malformed). It has been kept as /d/journal.sqlite.damaged-20261219-170304, and a "
-                    "new journal was started.");
+    const std::string text = JournalProblemText({JournalProblem::Damaged, "/d/journal.sqlite",
+                                                 "database disk image is malformed",
+                                                 "/d/journal.sqlite.damaged-20261219-170304"});
+    EXPECT_EQ(text,
+              "The measurement journal /d/journal.sqlite was damaged (database disk image is "
+              "malformed). It has been kept as /d/journal.sqlite.damaged-20261219-170304, and a "
+              "new journal was started.");
     EXPECT_NE(JournalProblemText({JournalProblem::CannotWrite, "/d/j", "disk I/O error", {}})
                   .find("Free space on the disk"),
               std::string::npos);

@@ -6,7 +6,7 @@
 #include "color/OutputSteps.h"
 
 inline OutputSteps DriverBlock() {
-    return {TextStep("52.31"), ItemStep(), TextStep("-1.20"), ItemStep(),
+    return {TextStep("52.31"), ItemStep(),     TextStep("-1.20"), ItemStep(),
             TextStep("3.40"),  FunctionStep(), BlockStep()};
 }
 // What the block types with DriverSeparators.

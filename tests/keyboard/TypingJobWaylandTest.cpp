@@ -72,7 +72,7 @@ TEST_P(WaylandFocusMovesMidBlock, TheRestWaitsAndTheWholeBlockArrivesOnce) {
     item.SetCode(OutputSeparator::Tab);
     function.SetCode(OutputSeparator::Blank);
     block.SetCode(OutputSeparator::Enter);
-    const OutputSteps first = {TextStep("52.31"), ItemStep(), TextStep("-1.20"), ItemStep(),
+    const OutputSteps first = {TextStep("52.31"),  ItemStep(),     TextStep("-1.20"), ItemStep(),
                                TextStep("Ab3.40"), FunctionStep(), BlockStep()};
     const OutputSteps second = {TextStep("7"), BlockStep()};
     // The terminal is in raw mode: Enter arrives as CR.

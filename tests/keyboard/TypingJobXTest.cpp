@@ -4,9 +4,9 @@
 #include "app/TypingJob.h"
 #include "journal/Journal.h"
 #include "platform/Keyboard.h"
+#include "tests/keyboard/ActivateWindow.h"
 #include "tests/keyboard/CountingKeyboard.h"
 #include "tests/keyboard/TypingDriverBlock.h"
-#include "tests/keyboard/ActivateWindow.h"
 #include "tests/keyboard/XTestEnvironment.h"
 #include "tests/support/TestSupport.h"
 
@@ -93,7 +93,7 @@ TEST_P(FocusMovesMidBlock, TheRestWaitsAndTheWholeBlockArrivesOnce) {
     function.SetCode(OutputSeparator::Blank);
     block.SetCode(OutputSeparator::Enter);
     // Two measurements: the second must follow the whole first one, never mix into it.
-    const OutputSteps first = {TextStep("52.31"), ItemStep(), TextStep("-1.20"), ItemStep(),
+    const OutputSteps first = {TextStep("52.31"),  ItemStep(),     TextStep("-1.20"), ItemStep(),
                                TextStep("Ab3.40"), FunctionStep(), BlockStep()};
     const OutputSteps second = {TextStep("7"), BlockStep()};
     const std::string expected = "52.31\t-1.20\tAb3.40 \n7\n";
@@ -179,7 +179,8 @@ TEST_F(TypingIntoReceiver, KilledMidBlockTheJournalShowsTheStepReachedAndTypeAga
     TypingQueue queue(separators.Get());
     queue.SetProgressHandler(JournalProgress(journal));
     queue.Add({page[0].id, page[0].steps, true, true});
-    EXPECT_EQ(Received(prefix.size() + std::string(DriverBlockText).size()), prefix + DriverBlockText);
+    EXPECT_EQ(Received(prefix.size() + std::string(DriverBlockText).size()),
+              prefix + DriverBlockText);
     EXPECT_EQ(journal.Get(page[0].id)->state, TypingState::Typed);
     EXPECT_EQ(journal.Get(page[0].id)->typedAgain, 1);
 }

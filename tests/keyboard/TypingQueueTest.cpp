@@ -1,4 +1,6 @@
+// First: the toolkit's "slots" keyword would break it.
 #include "text/Text.h"
+
 #include "app/TypingJob.h"
 #include "journal/Journal.h"
 #include "tests/keyboard/ActivateWindow.h"
@@ -12,7 +14,9 @@ namespace {
 
 class TypingQueueTest : public RecordingFixture {
 protected:
-    static void SetUpTestSuite() { Text::LoadText(std::string(TARVOLIN_SOURCE_DIR) + "/lng/TRVL", 1); }
+    static void SetUpTestSuite() {
+        Text::LoadText(std::string(TARVOLIN_SOURCE_DIR) + "/lng/TRVL", 1);
+    }
 
     TypingBlock Block(long long id) {
         std::string text = "a";
@@ -45,8 +49,8 @@ TEST_F(TypingQueueTest, PastTheBoundTheOldestWaitingAreNotTypedAndTheRestFollowI
               "measurement list.");
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.back(), queue.StatusText());
-    const std::vector<std::pair<long long, TypingState>> dropped = {
-        {1, TypingState::NotTyped}, {2, TypingState::NotTyped}};
+    const std::vector<std::pair<long long, TypingState>> dropped = {{1, TypingState::NotTyped},
+                                                                    {2, TypingState::NotTyped}};
     std::vector<std::pair<long long, TypingState>> notTyped;
     for (const auto& report : reports)
         if (report.second == TypingState::NotTyped)

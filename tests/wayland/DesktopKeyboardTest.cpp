@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -186,6 +187,12 @@ void Stop(int pid) {
     waitpid(pid, &status, 0);
 }
 
+// Ends the process at the end of the scope, also when an assertion leaves the test early.
+struct Running {
+    int pid;
+    ~Running() { Stop(pid); }
+};
+
 class DesktopSessionTest : public testing::TestWithParam<Kind> {};
 
 // The program as the operator starts it on the desktop: it picks the desktop's route by itself,
@@ -196,8 +203,8 @@ TEST_P(DesktopSessionTest, TheProgramTypesAMeasurementOfTheInstrument) {
     ASSERT_TRUE(desktop.Ok()) << desktop.WhyNot();
     TempDir dir;
     const std::string link = dir.File("trx");
-    const int trxsim = Spawn({TRXSIM_PATH, "--link", link, "--conditions", "2,1,2,0,2"},
-                             {"PATH=/usr/bin:/bin"}, dir.File("trxsim.log"));
+    const Running trxsim{Spawn({TRXSIM_PATH, "--link", link, "--conditions", "2,1,2,0,2"},
+                             {"PATH=/usr/bin:/bin"}, dir.File("trxsim.log"))};
     for (int i = 0; i < 200 && !std::filesystem::exists(link); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(std::filesystem::exists(link)) << ReadFile(dir.File("trxsim.log"));
@@ -206,23 +213,22 @@ TEST_P(DesktopSessionTest, TheProgramTypesAMeasurementOfTheInstrument) {
               "BlockSeparator=0\r\n\r\n[Ports]\r\nCOM1=" + link +
                   "\r\n\r\n[Functions]\r\nCIE Lab=1\r\n\r\n[FunctionsPosInList]\r\nCIE Lab=0\r\n");
     // A native Wayland client itself, with no X display to fall back on.
-    const int app = Spawn({program, "-S", "-LNG", "1", "-o", dir.File("Tarvolin.ini")},
+    Running app{Spawn({program, "-S", "-LNG", "1", "-o", dir.File("Tarvolin.ini")},
                           {"PATH=/usr/bin:/bin", "HOME=" + dir.Path(), "LANG=C.UTF-8",
                            "QT_QPA_PLATFORM=wayland", "XDG_SESSION_TYPE=wayland",
                            "WAYLAND_DISPLAY=" + desktop.Socket(),
                            "DBUS_SESSION_BUS_ADDRESS=" + desktop.BusAddress(),
                            "XDG_RUNTIME_DIR=" + std::filesystem::path(desktop.Socket()).parent_path().string()},
-                          dir.File("stderr"));
+                          dir.File("stderr"))};
     // Connected, the program opens its keyboard at once and says which route it took; the
     // receiver's window then takes the focus from the program's.
     for (int i = 0; i < 400 && ReadFile(dir.File("stderr")).find("typing through") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(desktop.StartReceiver()) << desktop.WhyNot();
-    kill(trxsim, SIGUSR1);
+    kill(trxsim.pid, SIGUSR1);
     const std::string expected = "1.25\t2.25\t3.25\t\r";
     const std::string received = desktop.ReceivedAfter(0, expected.size(), 10000);
-    Stop(app);
-    Stop(trxsim);
+    Stop(std::exchange(app.pid, -1));
     const std::string said = ReadFile(dir.File("stderr"));
     EXPECT_EQ(received, expected) << said;
     EXPECT_NE(said.find(GetParam() == Kind::Gnome ? "typing through GNOME's remote-desktop interface"
@@ -233,6 +239,71 @@ TEST_P(DesktopSessionTest, TheProgramTypesAMeasurementOfTheInstrument) {
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopSessionTest, testing::Values(Kind::Gnome, Kind::Kde),
                          [](const auto& info) { return info.param == Kind::Gnome ? "gnome" : "kde"; });
+
+// Where the desktop's own route is missing, the desktop portal's is taken: the operator learns why
+// its dialog appears, the user is asked once for the run, and the keys arrive; a refusal leaves
+// nothing to type with, said as such.
+TEST(PortalKeyboard, AsksOnceForTheRunAndTypesOrSaysItWasRefused) {
+    HeadlessDesktop desktop(Kind::Gnome, "us");
+    ASSERT_TRUE(desktop.Ok()) << desktop.WhyNot();
+    TempDir dir;
+    OpenProgramSettings(dir.File("Tarvolin.ini"));
+    // A bus of its own, where the desktop's own interface is missing and only the portal is; one
+    // for both cases, as the bus library keeps the first address it used for the whole process.
+    const std::string bus = "unix:path=" + dir.File("bus");
+    const Running daemon{Spawn({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + bus},
+                               {"PATH=/usr/bin:/bin"}, dir.File("dbus.log"))};
+    for (int i = 0; i < 200 && !std::filesystem::exists(dir.File("bus")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (const bool grant : {true, false}) {
+        SCOPED_TRACE(grant ? "allowed" : "refused");
+        const std::string folder = dir.File(grant ? "yes" : "no");
+        std::filesystem::create_directory(folder);
+        Running portal{Spawn({TARVOLIN_BINARY_DIR "/tests/wayland/fake_portal", bus, desktop.BusAddress(),
+                              grant ? "yes" : "no", folder + "/ready"},
+                             {"PATH=/usr/bin:/bin"}, folder + "/portal.log")};
+        for (int i = 0; i < 200 && !std::filesystem::exists(folder + "/ready"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(std::filesystem::exists(folder + "/ready")) << ReadFile(folder + "/portal.log");
+
+        ScopedEnv session("DBUS_SESSION_BUS_ADDRESS", bus.c_str());
+        ScopedEnv wayland("WAYLAND_DISPLAY", desktop.Socket().c_str());
+        ScopedEnv noX("DISPLAY", nullptr);
+        ScopedEnv noDesktop("XDG_CURRENT_DESKTOP", nullptr);
+        std::vector<std::string> notices;
+        SetKeyboardConsentNotice([&](const std::string& why) { notices.push_back(why); });
+        testing::internal::CaptureStderr();
+        std::unique_ptr<KeyboardBackend> system = CreateSystemKeyboard();
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(notices.size(), 1u) << said;
+        EXPECT_NE(notices[0].find("offers no virtual keyboard"), std::string::npos) << notices[0];
+        EXPECT_NE(said.find("the desktop portal now asks whether Tarvolin may control the keyboard"),
+                  std::string::npos) << said;
+        if (grant) {
+            EXPECT_NE(said.find("typing through the desktop portal"), std::string::npos) << said;
+            EXPECT_EQ(GetKeyboardReach(), KeyboardReach::Everywhere);
+            EXPECT_EQ(KeyboardLimitation(), "");
+            SetKeyboardBackend(system.get());
+            const std::size_t before = desktop.Received().size();
+            TypeText("52.31");
+            TypeKey(VK::Tab);
+            TypeText("L*");
+            SetKeyboardBackend(nullptr);
+            EXPECT_EQ(desktop.ReceivedAfter(before, 8), "52.31\tL*");
+        } else {
+            EXPECT_EQ(GetKeyboardReach(), KeyboardReach::Nowhere);
+            EXPECT_NE(KeyboardLimitation().find("did not allow Tarvolin to control the keyboard"),
+                      std::string::npos) << KeyboardLimitation();
+            EXPECT_NE(said.find("no keystrokes can be typed"), std::string::npos) << said;
+        }
+        system.reset();
+        SetKeyboardConsentNotice({});
+        // One dialog for the whole run, however much was typed.
+        EXPECT_EQ(ReadFile(folder + "/ready.starts"), "start\n");
+        // The next portal takes the name on the same bus.
+        Stop(std::exchange(portal.pid, -1));
+    }
+}
 
 // kwin offers its fake input only to a program that an installed desktop entry names: elsewhere
 // the operator learns that nothing can be typed, and what to install and start from.
