@@ -1,7 +1,7 @@
 #include "app/MyWorkWindow.h"
 
-#include "app/KORVATApp.h"
 #include "app/JournalRecord.h"
+#include "app/KORVATApp.h"
 #include "app/MeasurementDesk.h"
 #include "app/UserEvents.h"
 #include "platform/Application.h"
@@ -19,7 +19,6 @@
 #include "ui/Setup.h"
 #include "ui/SetupCOM.h"
 #include "ui/TarvolinGeneralSettings.h"
-
 
 namespace {
 
