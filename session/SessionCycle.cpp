@@ -78,8 +78,9 @@ void InstrumentSession::MeasurementCycle() {
     // A tick that was on its way when the instrument was let go does nothing.
     if (!connected)
         return;
-    // A block made while one of our windows had the focus waits until the focus is elsewhere;
-    // the instrument is not asked again meanwhile, so nothing is typed twice or out of order.
+    // A block the view did not take waits here and is offered again; the instrument is not asked
+    // meanwhile, so nothing is typed twice or out of order. (The main window takes every block:
+    // its typing queue holds what waits for the focus, and the session goes on fetching.)
     if (waitingBlock) {
         TypeWaitingBlock();
         StartTimer();

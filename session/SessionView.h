@@ -17,8 +17,9 @@ public:
     virtual bool GeneralSettings(const InstrumentFacts& facts, bool& restart) = 0;
     // The function list is the session's; it waits while the dialog edits it.
     virtual bool OutputSetup(FunctionCatalogue& functions) = 0;
-    // Types a block unless a window of ours has the focus; false leaves it to the session, which
-    // offers it again later without asking the instrument.
+    // Takes a block to be typed (the main window journals it and queues it while a window of
+    // ours has the focus); false leaves it to the session, which offers it again later without
+    // asking the instrument.
     virtual bool TypeMeasurement(const Measurement& measurement) = 0;
     virtual bool TypePrintout(const OutputSteps& steps) = 0;
     // Ends the program (the general settings asked for a restart).

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr const char* ListGroup = "MeasurementList";
+// The word on a measurement of which a function's request failed twice (its own group).
+constexpr const char* IncompleteGroup = "MeasurementIncomplete";
 constexpr const char* JournalGroup = "Journal";
 
 enum ListText {
@@ -108,6 +110,8 @@ std::string MeasurementList::StateText(const MeasurementRecord& record) {
     }
     if (record.typedAgain > 0)
         text += Fill(ListText(TypedAgainText), {std::to_string(record.typedAgain)});
+    if (!record.complete)
+        text += TextSegment(IncompleteGroup)[0];
     return text;
 }
 

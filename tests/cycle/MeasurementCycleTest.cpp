@@ -339,6 +339,7 @@ TEST_F(Cycle, PulledMidBlockTheBlockEndsOnceThePollsGiveUpAndReconnectingResumes
     ASSERT_EQ(incomplete.size(), 1u);
     EXPECT_FALSE(incomplete[0].complete);
     EXPECT_EQ(incomplete[0].functions.at(1).rawValues.size(), 0u);
+    EXPECT_EQ(MeasurementList::StateText(incomplete[0]), "typed; a request failed, values missing");
 
     // Plugged in again; button 1 connects.
     sims.clear();
