@@ -53,6 +53,8 @@ MyWorkWindow::MyWorkWindow()
     CreateButtons();
     EnableButton(ConnectButton, false);
     EnableButton(CalibrateButton, false);
+    // The settings items wait for the session's first state, as the buttons do.
+    UpdateSettingsMenu();
     // Shown before the first connect, so that the window paints while ports are searched.
     Show();
 
