@@ -56,6 +56,8 @@ MyWorkWindow::MyWorkWindow(const std::string& journalFile)
     CreateButtons();
     EnableButton(ConnectButton, false);
     EnableButton(CalibrateButton, false);
+    // The settings items wait for the session's first state, as the buttons do.
+    UpdateSettingsMenu();
     desk = std::make_unique<MeasurementDesk>(
         this, Separators{itemSeparator, functionSeparator, blockSeparator}, *statusBar, RestField);
     Resize();

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -30,7 +31,14 @@ Config* GetProgramSettingsConfig() {
     return programSettings.get();
 }
 
+// The instrument session reads and writes settings on its own thread; one object serves both.
+static std::mutex& SettingsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 std::string ReadProgramSetting(const std::string& group, const std::string& key) {
+    std::lock_guard lock(SettingsMutex());
     if (!programSettings)
         return {};
     programSettings->SetGroup(group);
@@ -45,6 +53,7 @@ std::string ReadProgramSettingDefault(const std::string& group, const std::strin
 
 void WriteProgramSetting(const std::string& group, const std::string& key,
                          const std::string& value) {
+    std::lock_guard lock(SettingsMutex());
     if (!programSettings)
         return;
     Config writer(programSettings->GetPathName());
