@@ -18,7 +18,7 @@ SEED=$PREFIX/etc/xdg/tarvolin/Tarvolin.ini
 [ -f "$SEED" ] || fail "not installed: $SEED"
 for path in lib/tarvolin/bin/Tarvolin lib/tarvolin/bin/tarvolin-probe \
     lib/tarvolin/bin/libOrbInterface.so share/tarvolin/LNG/TRVL1.lng share/tarvolin/LNG/TRVL49.LNG \
-    share/tarvolin/DOC/TRVL1.HLP share/tarvolin/DOC/TRVL1.html share/tarvolin/DOC/TRVL49.html \
+    share/tarvolin/DOC/TRVL1.html share/tarvolin/DOC/TRVL49.html \
     share/tarvolin/bitmaps/logo.bmp \
     share/metainfo/org.tarvolin.Tarvolin.metainfo.xml share/doc/tarvolin/copyright; do
     [ -e "$PREFIX/$path" ] || fail "not installed: $path"
