@@ -199,48 +199,20 @@ void SeatKeyboard::Press(unsigned keycode, bool pressed) {
     }
 }
 
-// Ctrl and Alt held together are the third level (AltGr), as Windows treats them. Missing
-// modifiers are pressed only right before a key.
 void SeatKeyboard::SyncModifiers(bool pressMissing) {
-    const bool wantLevel3 = controlHeld && altHeld && table.level3Keycode;
-    struct {
-        bool want;
-        bool& down;
-        unsigned keycode;
-    } modifiers[] = {{shiftHeld, shiftDown, table.keycodeOfVk[VK::Shift]},
-                     {controlHeld && !wantLevel3, controlDown, table.keycodeOfVk[VK::Control]},
-                     {altHeld && !wantLevel3, altDown, table.keycodeOfVk[VK::Menu]},
-                     {wantLevel3, level3Down, table.level3Keycode}};
-    for (auto& modifier : modifiers) {
-        if (modifier.down && !modifier.want) {
-            Press(modifier.keycode, false);
-            modifier.down = false;
-        } else if (pressMissing && modifier.want && !modifier.down && modifier.keycode) {
-            Press(modifier.keycode, true);
-            modifier.down = true;
-        }
-    }
+    modifiers.Sync(pressMissing,
+                   {table.keycodeOfVk[VK::Shift], table.keycodeOfVk[VK::Control],
+                    table.keycodeOfVk[VK::Menu], table.level3Keycode},
+                   [this](unsigned keycode, bool pressed) { Press(keycode, pressed); });
 }
 
 void SeatKeyboard::KeyEvent(unsigned char virtualKey, bool keyUp) {
     EnsureTable();
-    switch (virtualKey) {
-    case VK::Shift:
-        shiftHeld = !keyUp;
+    if (virtualKey == VK::NoKey)
+        return;
+    if (modifiers.Hold(virtualKey, keyUp)) {
         SyncModifiers(false);
         return;
-    case VK::Control:
-        controlHeld = !keyUp;
-        SyncModifiers(false);
-        return;
-    case VK::Menu:
-        altHeld = !keyUp;
-        SyncModifiers(false);
-        return;
-    case VK::NoKey:
-        return;
-    default:
-        break;
     }
     const unsigned keycode = table.keycodeOfVk[virtualKey];
     if (keycode == 0)
