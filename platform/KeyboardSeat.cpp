@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/KeyboardKeysyms.h"
+#include "platform/WaylandKeymap.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -28,18 +29,7 @@ constexpr auto RepeatGap = std::chrono::milliseconds(3);
 struct WaylandSeat::Listener {
     static void Keymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
         auto* seat = static_cast<WaylandSeat*>(data);
-        if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
-            close(fd);
-            return;
-        }
-        void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        close(fd);
-        if (text == MAP_FAILED)
-            return;
-        xkb_keymap* keymap = xkb_keymap_new_from_buffer(
-            seat->context, static_cast<const char*>(text), strnlen(static_cast<const char*>(text), size),
-            XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
-        munmap(text, size);
+        xkb_keymap* keymap = CompileSentKeymap(seat->context, format, fd, size);
         if (!keymap)
             return;
         xkb_keymap_unref(seat->keymap);
