@@ -147,7 +147,7 @@ TEST_P(DesktopSessionTest, TheProgramTypesAMeasurementOfTheInstrument) {
     TempDir dir;
     const std::string link = dir.File("trx");
     const Running trxsim{SpawnLogged({TRXSIM_PATH, "--link", link, "--conditions", "2,1,2,0,2"},
-                             {"PATH=/usr/bin:/bin"}, dir.File("trxsim.log"))};
+                                     {"PATH=/usr/bin:/bin"}, dir.File("trxsim.log"))};
     for (int i = 0; i < 200 && !std::filesystem::exists(link); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(std::filesystem::exists(link)) << ReadFile(dir.File("trxsim.log"));
@@ -156,13 +156,13 @@ TEST_P(DesktopSessionTest, TheProgramTypesAMeasurementOfTheInstrument) {
               "BlockSeparator=0\r\n\r\n[Ports]\r\nCOM1=" + link +
                   "\r\n\r\n[Functions]\r\nCIE Lab=1\r\n\r\n[FunctionsPosInList]\r\nCIE Lab=0\r\n");
     // A native Wayland client itself, with no X display to fall back on.
-    Running app{SpawnLogged({program, "-S", "-LNG", "1", "-o", dir.File("Tarvolin.ini")},
-                          {"PATH=/usr/bin:/bin", "HOME=" + dir.Path(), "LANG=C.UTF-8",
-                           "QT_QPA_PLATFORM=wayland", "XDG_SESSION_TYPE=wayland",
-                           "WAYLAND_DISPLAY=" + desktop.Socket(),
-                           "DBUS_SESSION_BUS_ADDRESS=" + desktop.BusAddress(),
-                           "XDG_RUNTIME_DIR=" + std::filesystem::path(desktop.Socket()).parent_path().string()},
-                          dir.File("stderr"))};
+    Running app{SpawnLogged(
+        {program, "-S", "-LNG", "1", "-o", dir.File("Tarvolin.ini")},
+        {"PATH=/usr/bin:/bin", "HOME=" + dir.Path(), "LANG=C.UTF-8", "QT_QPA_PLATFORM=wayland",
+         "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=" + desktop.Socket(),
+         "DBUS_SESSION_BUS_ADDRESS=" + desktop.BusAddress(),
+         "XDG_RUNTIME_DIR=" + std::filesystem::path(desktop.Socket()).parent_path().string()},
+        dir.File("stderr"))};
     // Connected, the program opens its keyboard at once and says which route it took; the
     // receiver's window then takes the focus from the program's.
     for (int i = 0; i < 400 && ReadFile(dir.File("stderr")).find("typing through") == std::string::npos; ++i)
@@ -194,17 +194,18 @@ TEST(PortalKeyboard, AsksOnceForTheRunAndTypesOrSaysItWasRefused) {
     // A bus of its own, where the desktop's own interface is missing and only the portal is; one
     // for both cases, as the bus library keeps the first address it used for the whole process.
     const std::string bus = "unix:path=" + dir.File("bus");
-    const Running daemon{SpawnLogged({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + bus},
-                               {"PATH=/usr/bin:/bin"}, dir.File("dbus.log"))};
+    const Running daemon{SpawnLogged(
+        {"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + bus},
+        {"PATH=/usr/bin:/bin"}, dir.File("dbus.log"))};
     for (int i = 0; i < 200 && !std::filesystem::exists(dir.File("bus")); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     for (const bool grant : {true, false}) {
         SCOPED_TRACE(grant ? "allowed" : "refused");
         const std::string folder = dir.File(grant ? "yes" : "no");
         std::filesystem::create_directory(folder);
-        Running portal{SpawnLogged({TARVOLIN_BINARY_DIR "/tests/wayland/fake_portal", bus, desktop.BusAddress(),
-                              grant ? "yes" : "no", folder + "/ready"},
-                             {"PATH=/usr/bin:/bin"}, folder + "/portal.log")};
+        Running portal{SpawnLogged({TARVOLIN_BINARY_DIR "/tests/wayland/fake_portal", bus,
+                                    desktop.BusAddress(), grant ? "yes" : "no", folder + "/ready"},
+                                   {"PATH=/usr/bin:/bin"}, folder + "/portal.log")};
         for (int i = 0; i < 200 && !std::filesystem::exists(folder + "/ready"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(std::filesystem::exists(folder + "/ready")) << ReadFile(folder + "/portal.log");

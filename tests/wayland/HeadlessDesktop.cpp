@@ -64,28 +64,29 @@ HeadlessDesktop::HeadlessDesktop(Kind kind, const std::string& layout,
         "DBUS_SESSION_BUS_ADDRESS=" + busAddress, "GSETTINGS_BACKEND=memory",
 
         "LANG=C.UTF-8", "QT_QPA_PLATFORM=offscreen"};
-    pids.push_back(SpawnLogged({"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                          "--address=" + busAddress},
-                         environment, folder + "/dbus.log"));
+    pids.push_back(SpawnLogged(
+        {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + busAddress},
+        environment, folder + "/dbus.log"));
     if (!WaitFor(bus, pids.back(), "dbus-daemon"))
         return;
     if (kind == Kind::Gnome) {
         // A second bus stands for the system bus, with the locale service on it.
         const std::string systemBus = "unix:path=" + folder + "/system-bus";
-        pids.push_back(SpawnLogged({"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                              "--address=" + systemBus},
-                             environment, folder + "/system-dbus.log"));
+        pids.push_back(SpawnLogged(
+            {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + systemBus},
+            environment, folder + "/system-dbus.log"));
         if (!WaitFor(folder + "/system-bus", pids.back(), "the second dbus-daemon"))
             return;
-        pids.push_back(SpawnLogged({TARVOLIN_BINARY_DIR "/tests/wayland/fake_locale1", systemBus, layout,
-                              folder + "/locale1"},
-                             environment, folder + "/locale1.log"));
+        pids.push_back(SpawnLogged({TARVOLIN_BINARY_DIR "/tests/wayland/fake_locale1", systemBus,
+                                    layout, folder + "/locale1"},
+                                   environment, folder + "/locale1.log"));
         if (!WaitFor(folder + "/locale1", pids.back(), "the locale service"))
             return;
         environment.push_back("DBUS_SYSTEM_BUS_ADDRESS=" + systemBus);
-        pids.push_back(SpawnLogged({"mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
-                              "1280x1024", "--wayland-display=" + socket},
-                             environment, folder + "/compositor.log"));
+        pids.push_back(
+            SpawnLogged({"mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
+                         "1280x1024", "--wayland-display=" + socket},
+                        environment, folder + "/compositor.log"));
     } else {
         // The installed kwin carries a file capability that a container may not grant; a copy
         // runs without it.
@@ -98,8 +99,8 @@ HeadlessDesktop::HeadlessDesktop(Kind kind, const std::string& layout,
         }
         chmod(kwin.c_str(), 0755);
         pids.push_back(SpawnLogged({kwin, "--virtual", "--width", "1280", "--height", "1024",
-                              "--no-lockscreen", "--socket", socket},
-                             environment, folder + "/compositor.log"));
+                                    "--no-lockscreen", "--socket", socket},
+                                   environment, folder + "/compositor.log"));
     }
     if (!WaitFor(socket, pids.back(), name))
         return;
@@ -111,9 +112,10 @@ bool HeadlessDesktop::StartReceiver() {
     receiverEnvironment.push_back("WAYLAND_DISPLAY=" + socket);
     const std::string ready = folder + "/ready";
     std::filesystem::remove(ready);
-    pids.push_back(SpawnLogged({TARVOLIN_BINARY_DIR "/tests/support/wayland-receiver/wayland_receiver",
-                          folder + "/received", ready},
-                         receiverEnvironment, folder + "/receiver.log"));
+    pids.push_back(
+        SpawnLogged({TARVOLIN_BINARY_DIR "/tests/support/wayland-receiver/wayland_receiver",
+                     folder + "/received", ready},
+                    receiverEnvironment, folder + "/receiver.log"));
     if (!WaitFor(ready, pids.back(), "the receiver"))
         return false;
     // The window is mapped; the compositor gives it the focus right after.

@@ -87,7 +87,9 @@ void OnKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t si
     auto& receiver = *static_cast<Receiver*>(data);
     xkb_keymap* keymap = CompileSentKeymap(receiver.context, format, fd, size);
     if (!keymap) {
-        std::fprintf(stderr, "wayland_receiver: the compositor's keymap cannot be read or does not compile\n");
+        std::fprintf(
+            stderr,
+            "wayland_receiver: the compositor's keymap cannot be read or does not compile\n");
         return;
     }
     xkb_state_unref(receiver.state);
