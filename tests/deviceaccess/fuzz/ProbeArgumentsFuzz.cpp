@@ -1,5 +1,6 @@
 // libFuzzer target: tarvolin-probe's command line as arbitrary words (the input split at NUL
-// bytes). A refused line always says why; an accepted one (other than --help and --version) names one instrument and a count.
+// bytes). A refused line always says why; an accepted one (other than --help and --version)
+// names one instrument and a count.
 
 #include <cstddef>
 #include <cstdint>
