@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/KeyboardKeysyms.h"
+#include "platform/WaylandKeymap.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -28,18 +29,7 @@ constexpr auto RepeatGap = std::chrono::milliseconds(3);
 struct WaylandSeat::Listener {
     static void Keymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
         auto* seat = static_cast<WaylandSeat*>(data);
-        if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
-            close(fd);
-            return;
-        }
-        void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        close(fd);
-        if (text == MAP_FAILED)
-            return;
-        xkb_keymap* keymap = xkb_keymap_new_from_buffer(
-            seat->context, static_cast<const char*>(text), strnlen(static_cast<const char*>(text), size),
-            XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
-        munmap(text, size);
+        xkb_keymap* keymap = CompileSentKeymap(seat->context, format, fd, size);
         if (!keymap)
             return;
         xkb_keymap_unref(seat->keymap);
@@ -199,48 +189,20 @@ void SeatKeyboard::Press(unsigned keycode, bool pressed) {
     }
 }
 
-// Ctrl and Alt held together are the third level (AltGr), as Windows treats them. Missing
-// modifiers are pressed only right before a key.
 void SeatKeyboard::SyncModifiers(bool pressMissing) {
-    const bool wantLevel3 = controlHeld && altHeld && table.level3Keycode;
-    struct {
-        bool want;
-        bool& down;
-        unsigned keycode;
-    } modifiers[] = {{shiftHeld, shiftDown, table.keycodeOfVk[VK::Shift]},
-                     {controlHeld && !wantLevel3, controlDown, table.keycodeOfVk[VK::Control]},
-                     {altHeld && !wantLevel3, altDown, table.keycodeOfVk[VK::Menu]},
-                     {wantLevel3, level3Down, table.level3Keycode}};
-    for (auto& modifier : modifiers) {
-        if (modifier.down && !modifier.want) {
-            Press(modifier.keycode, false);
-            modifier.down = false;
-        } else if (pressMissing && modifier.want && !modifier.down && modifier.keycode) {
-            Press(modifier.keycode, true);
-            modifier.down = true;
-        }
-    }
+    modifiers.Sync(pressMissing,
+                   {table.keycodeOfVk[VK::Shift], table.keycodeOfVk[VK::Control],
+                    table.keycodeOfVk[VK::Menu], table.level3Keycode},
+                   [this](unsigned keycode, bool pressed) { Press(keycode, pressed); });
 }
 
 void SeatKeyboard::KeyEvent(unsigned char virtualKey, bool keyUp) {
     EnsureTable();
-    switch (virtualKey) {
-    case VK::Shift:
-        shiftHeld = !keyUp;
+    if (virtualKey == VK::NoKey)
+        return;
+    if (modifiers.Hold(virtualKey, keyUp)) {
         SyncModifiers(false);
         return;
-    case VK::Control:
-        controlHeld = !keyUp;
-        SyncModifiers(false);
-        return;
-    case VK::Menu:
-        altHeld = !keyUp;
-        SyncModifiers(false);
-        return;
-    case VK::NoKey:
-        return;
-    default:
-        break;
     }
     const unsigned keycode = table.keycodeOfVk[virtualKey];
     if (keycode == 0)

@@ -5,6 +5,7 @@
 // reports a new one (the user switched layouts); a character the layout lacks is reported once
 // instead of being typed as something else.
 
+#include "platform/HeldModifiers.h"
 #include "platform/Keyboard.h"
 #include "platform/KeyboardLayoutTable.h"
 
@@ -86,8 +87,7 @@ private:
     int tableCodePage = -1;
     std::array<unsigned, 256> codePoints{};
     bool capsLock = false;
-    bool shiftHeld = false, controlHeld = false, altHeld = false;
-    bool shiftDown = false, controlDown = false, altDown = false, level3Down = false;
+    HeldModifiers modifiers;
     unsigned lastPressed = 0;
     std::chrono::steady_clock::time_point lastEvent, lastPress;
 };

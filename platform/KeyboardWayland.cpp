@@ -9,6 +9,7 @@
 #include "platform/Keyboard.h"
 #include "platform/KeyboardKeysyms.h"
 #include "platform/VirtualKeymap.h"
+#include "platform/WaylandKeymap.h"
 
 #include <array>
 #include <memory>
@@ -73,18 +74,11 @@ struct SeatKeymap {
 
 void OnKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
     auto* seat = static_cast<SeatKeymap*>(data);
-    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
-        close(fd);
+    // One that cannot be read tells nothing about ours; the last one read stands.
+    xkb_keymap* keymap = CompileSentKeymap(seat->context.get(), format, fd, size);
+    if (!keymap)
         return;
-    }
-    void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    close(fd);
-    if (text == MAP_FAILED)
-        return;
-    seat->keymap.reset(xkb_keymap_new_from_buffer(
-        seat->context.get(), static_cast<const char*>(text), strnlen(static_cast<const char*>(text), size),
-        XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
-    munmap(text, size);
+    seat->keymap.reset(keymap);
     ++seat->count;
 }
 void OnEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}

@@ -2,6 +2,7 @@
 // current group, and spare keycodes for characters the layout lacks.
 
 #include "platform/CodePage.h"
+#include "platform/HeldModifiers.h"
 #include "platform/Keyboard.h"
 #include "platform/KeyboardKeysyms.h"
 
@@ -156,9 +157,8 @@ private:
     int codePage = -1;
     std::array<unsigned, 256> codePoints{};
 
-    // Modifiers as the caller holds them (Windows terms) and as pressed on the server.
-    bool shiftHeld = false, controlHeld = false, altHeld = false;
-    bool shiftDown = false, controlDown = false, altDown = false, level3Down = false;
+    // Modifiers as the caller holds them and as pressed on the server.
+    HeldModifiers modifiers;
     KeyCode lastPressed = 0;
 };
 
@@ -506,53 +506,21 @@ void XTestKeyboard::Fake(KeyCode keycode, bool press) {
     lastKeyTime = Clock::now();
 }
 
-// Brings the modifiers pressed on the server in line with the ones the caller holds: Ctrl and
-// Alt together are the third level (AltGr), as Windows treats them. Missing ones are pressed
-// only right before a key.
 void XTestKeyboard::SyncModifiers(bool pressMissing) {
-    const bool wantLevel3 = controlHeld && altHeld && level3Key;
-    const bool wantControl = controlHeld && !wantLevel3;
-    const bool wantAlt = altHeld && !wantLevel3;
-    struct {
-        bool want;
-        bool& down;
-        KeyCode key;
-    } modifiers[] = {{shiftHeld, shiftDown, shiftKey},
-                     {wantControl, controlDown, controlKey},
-                     {wantAlt, altDown, altKey},
-                     {wantLevel3, level3Down, level3Key}};
-    for (auto& modifier : modifiers) {
-        if (modifier.down && !modifier.want) {
-            Fake(modifier.key, false);
-            modifier.down = false;
-        } else if (pressMissing && modifier.want && !modifier.down && modifier.key) {
-            Fake(modifier.key, true);
-            modifier.down = true;
-        }
-    }
+    modifiers.Sync(
+        pressMissing, {shiftKey, controlKey, altKey, level3Key},
+        [this](unsigned keycode, bool press) { Fake(static_cast<KeyCode>(keycode), press); });
 }
 
 void XTestKeyboard::KeyEvent(unsigned char virtualKey, bool keyUp) {
     EnsureLoaded();
     if (!xkb)
         return;
-    switch (virtualKey) {
-    case VK::Shift:
-        shiftHeld = !keyUp;
+    if (virtualKey == VK::NoKey)
+        return;
+    if (modifiers.Hold(virtualKey, keyUp)) {
         SyncModifiers(false);
         return;
-    case VK::Control:
-        controlHeld = !keyUp;
-        SyncModifiers(false);
-        return;
-    case VK::Menu:
-        altHeld = !keyUp;
-        SyncModifiers(false);
-        return;
-    case VK::NoKey:
-        return;
-    default:
-        break;
     }
     KeyCode keycode = KeycodeOf(virtualKey);
     if (keycode == 0)

@@ -7,11 +7,12 @@
 #include "platform/ProgramSettings.h"
 #include "tests/keyboard/ActivateWindow.h"
 #include "tests/keyboard/CountingKeyboard.h"
+#include "tests/keyboard/EventLoop.h"
+#include "tests/keyboard/TwoMeasurements.h"
 #include "tests/support/TestSupport.h"
 #include "tests/wayland/SwayReceiver.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -21,23 +22,9 @@ namespace {
 
 SwayReceiver* sway = nullptr;
 
-void RunEvents(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-}
-
 // What the terminal has once it holds at least the bytes, or after the bound.
 std::string Received(std::size_t bytes) {
-    QElapsedTimer timer;
-    timer.start();
-    while (sway->Received().size() < bytes && timer.elapsed() < 20000)
-        RunEvents(5);
-    RunEvents(150);
-    return sway->Received();
+    return ReceivedWhileRunning([] { return sway->Received(); }, bytes, 20000, 150);
 }
 
 class WaylandFocusMovesMidBlock : public testing::TestWithParam<int> {
@@ -67,14 +54,7 @@ protected:
 TEST_P(WaylandFocusMovesMidBlock, TheRestWaitsAndTheWholeBlockArrivesOnce) {
     const int k = GetParam();
     Watchdog watchdog(120);
-    OutputSeparator item("ItemSeparator", false), function("FunctionSeparator", false),
-        block("BlockSeparator", false);
-    item.SetCode(OutputSeparator::Tab);
-    function.SetCode(OutputSeparator::Blank);
-    block.SetCode(OutputSeparator::Enter);
-    const OutputSteps first = {TextStep("52.31"),  ItemStep(),     TextStep("-1.20"), ItemStep(),
-                               TextStep("Ab3.40"), FunctionStep(), BlockStep()};
-    const OutputSteps second = {TextStep("7"), BlockStep()};
+    TwoMeasurements measurements;
     // The terminal is in raw mode: Enter arrives as CR.
     const std::string expected = "52.31\t-1.20\tAb3.40 \r7\r";
 
@@ -88,9 +68,9 @@ TEST_P(WaylandFocusMovesMidBlock, TheRestWaitsAndTheWholeBlockArrivesOnce) {
         // A new window takes the focus on sway.
         ASSERT_TRUE(ActivateWindow(ours));
     };
-    TypingQueue queue({item, function, block});
-    queue.Add({1, first, true, false});
-    queue.Add({2, second, true, false});
+    TypingQueue queue({measurements.item, measurements.function, measurements.block});
+    queue.Add({1, measurements.first, true, false});
+    queue.Add({2, measurements.second, true, false});
     EXPECT_EQ(before, expected.substr(0, static_cast<std::size_t>(k)));
     EXPECT_EQ(queue.Waiting(), 2u);
 

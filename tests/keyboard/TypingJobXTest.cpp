@@ -6,6 +6,9 @@
 #include "platform/Keyboard.h"
 #include "tests/keyboard/ActivateWindow.h"
 #include "tests/keyboard/CountingKeyboard.h"
+#include "tests/keyboard/EventLoop.h"
+#include "tests/keyboard/KeyReceiverProcess.h"
+#include "tests/keyboard/TwoMeasurements.h"
 #include "tests/keyboard/TypingDriverBlock.h"
 #include "tests/keyboard/XTestEnvironment.h"
 #include "tests/support/TestSupport.h"
@@ -20,17 +23,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int EventBoundMs = 30000;
-
-void RunEvents(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-}
 
 class TypingIntoReceiver : public testing::Test {
 protected:
@@ -47,12 +39,7 @@ protected:
         ASSERT_EQ(QProcess::execute("setxkbmap", {"-display", display, "us"}), 0);
         counting = std::make_unique<CountingKeyboard>(*xtest);
         SetKeyboardBackend(counting.get());
-        receiver.start(KEY_RECEIVER, {QString::fromStdString(log)});
-        QElapsedTimer timer;
-        timer.start();
-        while (ReadFile(log + ".ready").empty() && timer.elapsed() < EventBoundMs)
-            QThread::msleep(5);
-        receiverWindow = QString::fromStdString(ReadFile(log + ".ready"));
+        receiverWindow = QString::fromStdString(StartKeyReceiver(receiver, log));
         ASSERT_FALSE(receiverWindow.isEmpty()) << "the receiver did not come up";
     }
     void TearDown() override {
@@ -64,12 +51,7 @@ protected:
     // Waits until the receiver has logged at least the bytes (or the bound), then a moment more
     // so that surplus keys show too.
     std::string Received(std::size_t bytes) {
-        QElapsedTimer timer;
-        timer.start();
-        while (ReadFile(log).size() < bytes && timer.elapsed() < EventBoundMs)
-            RunEvents(5);
-        RunEvents(150);
-        return ReadFile(log);
+        return ReceivedWhileRunning([this] { return ReadFile(log); }, bytes, EventBoundMs, 150);
     }
 
     static inline std::unique_ptr<KeyboardBackend> xtest;
@@ -87,15 +69,7 @@ TEST_P(FocusMovesMidBlock, TheRestWaitsAndTheWholeBlockArrivesOnce) {
     const int k = GetParam();
     Watchdog watchdog(120);
     TempDir settingsDir;
-    OutputSeparator item("ItemSeparator", false), function("FunctionSeparator", false),
-        block("BlockSeparator", false);
-    item.SetCode(OutputSeparator::Tab);
-    function.SetCode(OutputSeparator::Blank);
-    block.SetCode(OutputSeparator::Enter);
-    // Two measurements: the second must follow the whole first one, never mix into it.
-    const OutputSteps first = {TextStep("52.31"),  ItemStep(),     TextStep("-1.20"), ItemStep(),
-                               TextStep("Ab3.40"), FunctionStep(), BlockStep()};
-    const OutputSteps second = {TextStep("7"), BlockStep()};
+    TwoMeasurements measurements;
     const std::string expected = "52.31\t-1.20\tAb3.40 \n7\n";
 
     QLineEdit ours;
@@ -110,14 +84,14 @@ TEST_P(FocusMovesMidBlock, TheRestWaitsAndTheWholeBlockArrivesOnce) {
         ASSERT_TRUE(ActivateWindow(ours));
     };
 
-    TypingQueue queue({item, function, block});
+    TypingQueue queue({measurements.item, measurements.function, measurements.block});
     std::vector<std::pair<TypingState, int>> progress;
     queue.SetProgressHandler([&](const TypingBlock& b, TypingState state, int steps) {
         if (b.journalId == 1)
             progress.push_back({state, steps});
     });
-    queue.Add({1, first, true, false});
-    queue.Add({2, second, true, false});
+    queue.Add({1, measurements.first, true, false});
+    queue.Add({2, measurements.second, true, false});
     EXPECT_EQ(before, expected.substr(0, static_cast<std::size_t>(k)));
     EXPECT_EQ(queue.Waiting(), 2u);
 
@@ -132,7 +106,8 @@ TEST_P(FocusMovesMidBlock, TheRestWaitsAndTheWholeBlockArrivesOnce) {
     EXPECT_EQ(queue.Waiting(), 0u);
     EXPECT_EQ(ours.text().toStdString(), "");
     ASSERT_FALSE(progress.empty());
-    EXPECT_EQ(progress.back(), std::make_pair(TypingState::Typed, static_cast<int>(first.size())));
+    EXPECT_EQ(progress.back(),
+              std::make_pair(TypingState::Typed, static_cast<int>(measurements.first.size())));
 }
 
 // After the first key, inside a text, on a separator (the first Tab is key 6), on "A" (key 13,

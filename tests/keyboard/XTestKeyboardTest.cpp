@@ -3,6 +3,8 @@
 #include "platform/CodePage.h"
 #include "platform/Keyboard.h"
 #include "tests/keyboard/ActivateWindow.h"
+#include "tests/keyboard/EventLoop.h"
+#include "tests/keyboard/KeyReceiverProcess.h"
 #include "tests/keyboard/XTestEnvironment.h"
 #include "tests/support/TestSupport.h"
 
@@ -20,20 +22,6 @@
 #include <string>
 
 namespace {
-
-// Bound of every wait for something the server or the receiver does: generous, so that a loaded
-// machine makes the tests slower, never red.
-constexpr int EventBoundMs = 30000;
-
-// Lets the loop run (the keyboard's timers, our windows) for the given time.
-void RunEvents(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-}
 
 std::string RunTool(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -67,24 +55,14 @@ protected:
     }
 
     void StartReceiver() {
-        receiver.start(KEY_RECEIVER, {QString::fromStdString(log)});
-        QElapsedTimer timer;
-        timer.start();
-        while (ReadFile(log + ".ready").empty() && timer.elapsed() < EventBoundMs)
-            QThread::msleep(5);
-        receiverWindow = ReadFile(log + ".ready");
+        receiverWindow = StartKeyReceiver(receiver, log);
         ASSERT_FALSE(receiverWindow.empty()) << "the receiver did not come up";
     }
 
     // What the receiver logged once it has at least the given bytes (or after the bound), with
     // a moment more so that surplus keys show too.
     std::string Received(std::size_t bytes) {
-        QElapsedTimer timer;
-        timer.start();
-        while (ReadFile(log).size() < bytes && timer.elapsed() < EventBoundMs)
-            RunEvents(5);
-        RunEvents(100);
-        return ReadFile(log);
+        return ReceivedWhileRunning([this] { return ReadFile(log); }, bytes, EventBoundMs, 100);
     }
 
     std::string CapsLock() { return ReadFile(log + ".caps"); }

@@ -8,13 +8,15 @@
 #include "platform/Keyboard.h"
 #include "platform/KeyboardDesktops.h"
 #include "platform/ProgramSettings.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestSupport.h"
 #include "tests/wayland/HeadlessDesktop.h"
+#include "tests/wayland/SeparatorKeys.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -26,21 +28,6 @@
 namespace {
 
 using Kind = HeadlessDesktop::Kind;
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name))
-            previous = old, hadValue = true;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { hadValue ? setenv(name, previous.c_str(), 1) : unsetenv(name); }
-
-private:
-    const char* name;
-    std::string previous;
-    bool hadValue = false;
-};
 
 std::unique_ptr<KeyboardBackend> OpenDesktopKeyboard(Kind kind, const HeadlessDesktop& desktop,
                                                      std::string* whyNot) {
@@ -122,17 +109,7 @@ TEST_P(DesktopKeyboardTest, SeparatorKeysCapsLockAndMissingCharacters) {
     SetKeyboardBackend(keyboard.get());
     TakeKeyboardProblems();
     const std::size_t before = desktop->Received().size();
-    TypeKey(VK::Return);
-    TypeKey(VK::Tab);
-    TypeKey(VK::Left);
-    TypeKey(VK::Right);
-    TypeKey(VK::Up);
-    TypeKey(VK::Down);
-    // Caps Lock on: the key output switches it off before the next key, so case stays as sent.
-    TypeKey(VK::Capital);
-    EXPECT_TRUE(keyboard->IsCapsLockOn());
-    TypeText("aB");
-    EXPECT_FALSE(keyboard->IsCapsLockOn());
+    const std::string separators = TypeSeparatorKeysAndCapsLock(*keyboard);
     // Each character the layout lacks is left out, not typed as another, and reported once.
     std::string withGaps = "1";
     for (char lacking : LayoutOf().lacks)
@@ -140,7 +117,7 @@ TEST_P(DesktopKeyboardTest, SeparatorKeysCapsLockAndMissingCharacters) {
     TypeText(withGaps);
     TypeText(withGaps);
     const std::string gapless(2 * (LayoutOf().lacks.size() + 1), '1');
-    const std::string expected = "\r\t\x1b[D\x1b[C\x1b[A\x1b[BaB" + gapless;
+    const std::string expected = separators + gapless;
     EXPECT_EQ(desktop->ReceivedAfter(before, expected.size()), expected);
     const std::vector<std::string> problems = TakeKeyboardProblems();
     ASSERT_EQ(problems.size(), LayoutOf().lacks.size());
@@ -159,40 +136,6 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DesktopKeyboardTest,
                                     "_" + std::get<1>(info.param).name;
                          });
 
-int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-          const std::string& log) {
-    const int pid = fork();
-    if (pid == 0) {
-        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, STDOUT_FILENO);
-        dup2(out, STDERR_FILENO);
-        std::vector<char*> args, envp;
-        for (const auto& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        for (const auto& entry : environment)
-            envp.push_back(const_cast<char*>(entry.c_str()));
-        envp.push_back(nullptr);
-        execve(args[0], args.data(), envp.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-void Stop(int pid) {
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    int status;
-    waitpid(pid, &status, 0);
-}
-
-// Ends the process at the end of the scope, also when an assertion leaves the test early.
-struct Running {
-    int pid;
-    ~Running() { Stop(pid); }
-};
-
 class DesktopSessionTest : public testing::TestWithParam<Kind> {};
 
 // The program as the operator starts it on the desktop: it picks the desktop's route by itself,
@@ -203,8 +146,8 @@ TEST_P(DesktopSessionTest, TheProgramTypesAMeasurementOfTheInstrument) {
     ASSERT_TRUE(desktop.Ok()) << desktop.WhyNot();
     TempDir dir;
     const std::string link = dir.File("trx");
-    const Running trxsim{Spawn({TRXSIM_PATH, "--link", link, "--conditions", "2,1,2,0,2"},
-                             {"PATH=/usr/bin:/bin"}, dir.File("trxsim.log"))};
+    const Running trxsim{SpawnLogged({TRXSIM_PATH, "--link", link, "--conditions", "2,1,2,0,2"},
+                                     {"PATH=/usr/bin:/bin"}, dir.File("trxsim.log"))};
     for (int i = 0; i < 200 && !std::filesystem::exists(link); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(std::filesystem::exists(link)) << ReadFile(dir.File("trxsim.log"));
@@ -213,13 +156,13 @@ TEST_P(DesktopSessionTest, TheProgramTypesAMeasurementOfTheInstrument) {
               "BlockSeparator=0\r\n\r\n[Ports]\r\nCOM1=" + link +
                   "\r\n\r\n[Functions]\r\nCIE Lab=1\r\n\r\n[FunctionsPosInList]\r\nCIE Lab=0\r\n");
     // A native Wayland client itself, with no X display to fall back on.
-    Running app{Spawn({program, "-S", "-LNG", "1", "-o", dir.File("Tarvolin.ini")},
-                          {"PATH=/usr/bin:/bin", "HOME=" + dir.Path(), "LANG=C.UTF-8",
-                           "QT_QPA_PLATFORM=wayland", "XDG_SESSION_TYPE=wayland",
-                           "WAYLAND_DISPLAY=" + desktop.Socket(),
-                           "DBUS_SESSION_BUS_ADDRESS=" + desktop.BusAddress(),
-                           "XDG_RUNTIME_DIR=" + std::filesystem::path(desktop.Socket()).parent_path().string()},
-                          dir.File("stderr"))};
+    Running app{SpawnLogged(
+        {program, "-S", "-LNG", "1", "-o", dir.File("Tarvolin.ini")},
+        {"PATH=/usr/bin:/bin", "HOME=" + dir.Path(), "LANG=C.UTF-8", "QT_QPA_PLATFORM=wayland",
+         "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=" + desktop.Socket(),
+         "DBUS_SESSION_BUS_ADDRESS=" + desktop.BusAddress(),
+         "XDG_RUNTIME_DIR=" + std::filesystem::path(desktop.Socket()).parent_path().string()},
+        dir.File("stderr"))};
     // Connected, the program opens its keyboard at once and says which route it took; the
     // receiver's window then takes the focus from the program's.
     for (int i = 0; i < 400 && ReadFile(dir.File("stderr")).find("typing through") == std::string::npos; ++i)
@@ -228,7 +171,7 @@ TEST_P(DesktopSessionTest, TheProgramTypesAMeasurementOfTheInstrument) {
     kill(trxsim.pid, SIGUSR1);
     const std::string expected = "1.25\t2.25\t3.25\t\r";
     const std::string received = desktop.ReceivedAfter(0, expected.size(), 10000);
-    Stop(std::exchange(app.pid, -1));
+    StopChild(std::exchange(app.pid, -1));
     const std::string said = ReadFile(dir.File("stderr"));
     EXPECT_EQ(received, expected) << said;
     EXPECT_NE(said.find(GetParam() == Kind::Gnome ? "typing through GNOME's remote-desktop interface"
@@ -251,17 +194,18 @@ TEST(PortalKeyboard, AsksOnceForTheRunAndTypesOrSaysItWasRefused) {
     // A bus of its own, where the desktop's own interface is missing and only the portal is; one
     // for both cases, as the bus library keeps the first address it used for the whole process.
     const std::string bus = "unix:path=" + dir.File("bus");
-    const Running daemon{Spawn({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + bus},
-                               {"PATH=/usr/bin:/bin"}, dir.File("dbus.log"))};
+    const Running daemon{SpawnLogged(
+        {"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + bus},
+        {"PATH=/usr/bin:/bin"}, dir.File("dbus.log"))};
     for (int i = 0; i < 200 && !std::filesystem::exists(dir.File("bus")); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     for (const bool grant : {true, false}) {
         SCOPED_TRACE(grant ? "allowed" : "refused");
         const std::string folder = dir.File(grant ? "yes" : "no");
         std::filesystem::create_directory(folder);
-        Running portal{Spawn({TARVOLIN_BINARY_DIR "/tests/wayland/fake_portal", bus, desktop.BusAddress(),
-                              grant ? "yes" : "no", folder + "/ready"},
-                             {"PATH=/usr/bin:/bin"}, folder + "/portal.log")};
+        Running portal{SpawnLogged({TARVOLIN_BINARY_DIR "/tests/wayland/fake_portal", bus,
+                                    desktop.BusAddress(), grant ? "yes" : "no", folder + "/ready"},
+                                   {"PATH=/usr/bin:/bin"}, folder + "/portal.log")};
         for (int i = 0; i < 200 && !std::filesystem::exists(folder + "/ready"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(std::filesystem::exists(folder + "/ready")) << ReadFile(folder + "/portal.log");
@@ -301,7 +245,7 @@ TEST(PortalKeyboard, AsksOnceForTheRunAndTypesOrSaysItWasRefused) {
         // One dialog for the whole run, however much was typed.
         EXPECT_EQ(ReadFile(folder + "/ready.starts"), "start\n");
         // The next portal takes the name on the same bus.
-        Stop(std::exchange(portal.pid, -1));
+        StopChild(std::exchange(portal.pid, -1));
     }
 }
 

@@ -1,13 +1,13 @@
 #include "tests/wayland/HeadlessDesktop.h"
 
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestSupport.h"
+
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -21,13 +21,6 @@ constexpr auto StartTimeout = 20s;
 bool Exists(const std::string& path) {
     struct stat info{};
     return stat(path.c_str(), &info) == 0;
-}
-
-std::string Slurp(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
 }
 
 } // namespace
@@ -71,28 +64,29 @@ HeadlessDesktop::HeadlessDesktop(Kind kind, const std::string& layout,
         "DBUS_SESSION_BUS_ADDRESS=" + busAddress, "GSETTINGS_BACKEND=memory",
 
         "LANG=C.UTF-8", "QT_QPA_PLATFORM=offscreen"};
-    pids.push_back(Spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                          "--address=" + busAddress},
-                         environment, folder + "/dbus.log"));
+    pids.push_back(SpawnLogged(
+        {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + busAddress},
+        environment, folder + "/dbus.log"));
     if (!WaitFor(bus, pids.back(), "dbus-daemon"))
         return;
     if (kind == Kind::Gnome) {
         // A second bus stands for the system bus, with the locale service on it.
         const std::string systemBus = "unix:path=" + folder + "/system-bus";
-        pids.push_back(Spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile",
-                              "--address=" + systemBus},
-                             environment, folder + "/system-dbus.log"));
+        pids.push_back(SpawnLogged(
+            {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + systemBus},
+            environment, folder + "/system-dbus.log"));
         if (!WaitFor(folder + "/system-bus", pids.back(), "the second dbus-daemon"))
             return;
-        pids.push_back(Spawn({TARVOLIN_BINARY_DIR "/tests/wayland/fake_locale1", systemBus, layout,
-                              folder + "/locale1"},
-                             environment, folder + "/locale1.log"));
+        pids.push_back(SpawnLogged({TARVOLIN_BINARY_DIR "/tests/wayland/fake_locale1", systemBus,
+                                    layout, folder + "/locale1"},
+                                   environment, folder + "/locale1.log"));
         if (!WaitFor(folder + "/locale1", pids.back(), "the locale service"))
             return;
         environment.push_back("DBUS_SYSTEM_BUS_ADDRESS=" + systemBus);
-        pids.push_back(Spawn({"mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
-                              "1280x1024", "--wayland-display=" + socket},
-                             environment, folder + "/compositor.log"));
+        pids.push_back(
+            SpawnLogged({"mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor",
+                         "1280x1024", "--wayland-display=" + socket},
+                        environment, folder + "/compositor.log"));
     } else {
         // The installed kwin carries a file capability that a container may not grant; a copy
         // runs without it.
@@ -104,9 +98,9 @@ HeadlessDesktop::HeadlessDesktop(Kind kind, const std::string& layout,
             return;
         }
         chmod(kwin.c_str(), 0755);
-        pids.push_back(Spawn({kwin, "--virtual", "--width", "1280", "--height", "1024",
-                              "--no-lockscreen", "--socket", socket},
-                             environment, folder + "/compositor.log"));
+        pids.push_back(SpawnLogged({kwin, "--virtual", "--width", "1280", "--height", "1024",
+                                    "--no-lockscreen", "--socket", socket},
+                                   environment, folder + "/compositor.log"));
     }
     if (!WaitFor(socket, pids.back(), name))
         return;
@@ -118,9 +112,10 @@ bool HeadlessDesktop::StartReceiver() {
     receiverEnvironment.push_back("WAYLAND_DISPLAY=" + socket);
     const std::string ready = folder + "/ready";
     std::filesystem::remove(ready);
-    pids.push_back(Spawn({TARVOLIN_BINARY_DIR "/tests/support/wayland-receiver/wayland_receiver",
-                          folder + "/received", ready},
-                         receiverEnvironment, folder + "/receiver.log"));
+    pids.push_back(
+        SpawnLogged({TARVOLIN_BINARY_DIR "/tests/support/wayland-receiver/wayland_receiver",
+                     folder + "/received", ready},
+                    receiverEnvironment, folder + "/receiver.log"));
     if (!WaitFor(ready, pids.back(), "the receiver"))
         return false;
     // The window is mapped; the compositor gives it the focus right after.
@@ -129,38 +124,10 @@ bool HeadlessDesktop::StartReceiver() {
 }
 
 HeadlessDesktop::~HeadlessDesktop() {
-    for (auto pid = pids.rbegin(); pid != pids.rend(); ++pid) {
-        if (*pid <= 0)
-            continue;
-        kill(*pid, SIGTERM);
-        int status;
-        while (waitpid(*pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
+    for (auto pid = pids.rbegin(); pid != pids.rend(); ++pid)
+        StopChild(*pid);
     if (!folder.empty())
         std::filesystem::remove_all(folder);
-}
-
-int HeadlessDesktop::Spawn(const std::vector<std::string>& argv,
-                           const std::vector<std::string>& environment, const std::string& log) {
-    const int pid = fork();
-    if (pid == 0) {
-        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out >= 0) {
-            dup2(out, STDOUT_FILENO);
-            dup2(out, STDERR_FILENO);
-        }
-        std::vector<char*> args, envp;
-        for (const auto& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        for (const auto& entry : environment)
-            envp.push_back(const_cast<char*>(entry.c_str()));
-        envp.push_back(nullptr);
-        execvpe(args[0], args.data(), envp.data());
-        _exit(127);
-    }
-    return pid;
 }
 
 bool HeadlessDesktop::WaitFor(const std::string& path, int pid, const char* what) {
@@ -175,7 +142,7 @@ bool HeadlessDesktop::WaitFor(const std::string& path, int pid, const char* what
                      (WIFEXITED(status) && WEXITSTATUS(status) == 127
                           ? " is not installed"
                           : " ended at its start (status " + std::to_string(status) + ")") +
-                     "; its output: " + Slurp(folder + "/compositor.log").substr(0, 2000);
+                     "; its output: " + ReadFile(folder + "/compositor.log").substr(0, 2000);
             return false;
         }
         if (std::chrono::steady_clock::now() > deadline) {
@@ -188,18 +155,10 @@ bool HeadlessDesktop::WaitFor(const std::string& path, int pid, const char* what
 }
 
 std::string HeadlessDesktop::Received() const {
-    return Slurp(folder + "/received");
+    return ReadFile(folder + "/received");
 }
 
 std::string HeadlessDesktop::ReceivedAfter(std::size_t already, std::size_t expected,
                                            int timeoutMs) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::string content = Received();
-    while (content.size() < already + expected && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(10ms);
-        content = Received();
-    }
-    std::this_thread::sleep_for(100ms);
-    content = Received();
-    return content.size() > already ? content.substr(already) : std::string();
+    return ReadFileAfter(folder + "/received", already, expected, timeoutMs);
 }

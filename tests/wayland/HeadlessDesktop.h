@@ -32,8 +32,6 @@ public:
     std::string ReceivedAfter(std::size_t already, std::size_t expected, int timeoutMs = 20000) const;
 
 private:
-    int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-              const std::string& log);
     bool WaitFor(const std::string& path, int pid, const char* what);
 
     std::string folder, socket, busAddress, whyNot;

@@ -1,20 +1,21 @@
 #include "tests/wayland/SwayReceiver.h"
 
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestSupport.h"
+
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <pwd.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -27,13 +28,6 @@ constexpr auto SettleAfterMap = 300ms;
 bool Exists(const std::string& path) {
     struct stat info{};
     return stat(path.c_str(), &info) == 0;
-}
-
-std::string Slurp(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
 }
 
 } // namespace
@@ -128,12 +122,7 @@ SwayReceiver::SwayReceiver() {
 }
 
 SwayReceiver::~SwayReceiver() {
-    if (pid > 0) {
-        kill(pid, SIGTERM);
-        int status;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
+    StopChild(pid);
     if (!folder.empty())
         std::filesystem::remove_all(folder);
 }
@@ -150,19 +139,10 @@ bool SwayReceiver::Command(const std::string& command) const {
 }
 
 std::string SwayReceiver::Received() const {
-    return Slurp(folder + "/received");
+    return ReadFile(folder + "/received");
 }
 
 std::string SwayReceiver::ReceivedAfter(std::size_t already, std::size_t expected,
                                         int timeoutMs) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::string content = Received();
-    while (content.size() < already + expected && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(10ms);
-        content = Received();
-    }
-    // Anything typed twice would follow right behind.
-    std::this_thread::sleep_for(100ms);
-    content = Received();
-    return content.size() > already ? content.substr(already) : std::string();
+    return ReadFileAfter(folder + "/received", already, expected, timeoutMs);
 }

@@ -7,8 +7,10 @@
 #include "platform/Keyboard.h"
 #include "platform/ProgramSettings.h"
 #include "platform/Responder.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XvfbServer.h"
+#include "tests/wayland/SeparatorKeys.h"
 #include "tests/wayland/StubCompositor.h"
 #include "tests/wayland/SwayReceiver.h"
 #include "text/Text.h"
@@ -20,22 +22,6 @@
 #include <thread>
 
 namespace {
-
-// Sets an environment variable (null: unsets it) for the scope, restoring it after.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name))
-            previous = old, hadValue = true;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { hadValue ? setenv(name, previous.c_str(), 1) : unsetenv(name); }
-
-private:
-    const char* name;
-    std::string previous;
-    bool hadValue = false;
-};
 
 class WaylandKeyboardTest : public testing::Test {
 protected:
@@ -96,18 +82,7 @@ TEST_F(WaylandKeyboardTest, SeparatorKeysAndCapsLockBehaveAsOnX11) {
     ASSERT_TRUE(keyboard);
     SetKeyboardBackend(keyboard.get());
     const std::size_t before = receiver->Received().size();
-    TypeKey(VK::Return);
-    TypeKey(VK::Tab);
-    TypeKey(VK::Left);
-    TypeKey(VK::Right);
-    TypeKey(VK::Up);
-    TypeKey(VK::Down);
-    // Caps Lock on: the key output switches it off before the next key, so case stays as sent.
-    TypeKey(VK::Capital);
-    EXPECT_TRUE(keyboard->IsCapsLockOn());
-    TypeText("aB");
-    EXPECT_FALSE(keyboard->IsCapsLockOn());
-    const std::string expected = "\r\t\x1b[D\x1b[C\x1b[A\x1b[BaB";
+    const std::string expected = TypeSeparatorKeysAndCapsLock(*keyboard);
     EXPECT_EQ(receiver->ReceivedAfter(before, expected.size()), expected);
 }
 

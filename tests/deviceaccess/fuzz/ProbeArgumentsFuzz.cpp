@@ -1,5 +1,6 @@
 // libFuzzer target: tarvolin-probe's command line as arbitrary words (the input split at NUL
-// bytes). A refused line always says why; an accepted one names one instrument and a count.
+// bytes). A refused line always says why; an accepted one (other than --help and --version)
+// names one instrument and a count.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool accepted = ParseProbeOptions(args, options, error);
     if (accepted == !error.empty())
         __builtin_trap();
-    if (accepted && !options.help &&
+    if (accepted && !options.help && !options.version &&
         (options.usb == !options.port.empty() || options.count < 1))
         __builtin_trap();
     const int port = ComPortNumber(options.port);

@@ -24,8 +24,12 @@ FuzzInstrument* instrument = nullptr;
 // Outputs that a failed request must leave alone.
 constexpr float Untouched = -12345.5f;
 
-template <std::size_t N> void CheckFloats(bool ok, const float (&values)[N]) {
-    if (ok)
+// A request that fills N values, started on values marked untouched: when it fails, it must
+// have left every one of them alone.
+template <std::size_t N, typename Request> void CheckValues(Request request) {
+    float values[N];
+    std::fill(std::begin(values), std::end(values), Untouched);
+    if (request(values))
         return;
     for (float v : values)
         if (std::memcmp(&v, &Untouched, sizeof v) != 0)
@@ -37,32 +41,26 @@ void Commands(TRXLib& lib, FuzzedDataProvider& in) {
     const std::uint8_t code = in.ConsumeIntegral<std::uint8_t>();
     std::uint8_t flag = 0, index = 0, status = 0, measurement = 0;
     switch (in.ConsumeIntegralInRange(0, 10)) {
-    case 0: {
-        float values[3] = {Untouched, Untouched, Untouched};
-        CheckFloats(lib.RequestColour(number, code, values, flag), values);
+    case 0:
+        CheckValues<3>(
+            [&](float* values) { return lib.RequestColour(number, code, values, flag); });
         break;
-    }
-    case 1: {
-        float values[4] = {Untouched, Untouched, Untouched, Untouched};
-        CheckFloats(lib.RequestColourDifference(number, code, values, flag), values);
+    case 1:
+        CheckValues<4>(
+            [&](float* values) { return lib.RequestColourDifference(number, code, values, flag); });
         break;
-    }
-    case 2: {
-        float values[36];
-        std::fill(std::begin(values), std::end(values), Untouched);
-        CheckFloats(lib.RequestSpectrum(number, code, values, flag), values);
+    case 2:
+        CheckValues<36>(
+            [&](float* values) { return lib.RequestSpectrum(number, code, values, flag); });
         break;
-    }
-    case 3: {
-        float values[4] = {Untouched, Untouched, Untouched, Untouched};
-        CheckFloats(lib.RequestDensity(number, values, index, flag), values);
+    case 3:
+        CheckValues<4>(
+            [&](float* values) { return lib.RequestDensity(number, values, index, flag); });
         break;
-    }
-    case 4: {
-        float values[1] = {Untouched};
-        CheckFloats(lib.RequestIndexValue(number, code, values, flag), values);
+    case 4:
+        CheckValues<1>(
+            [&](float* values) { return lib.RequestIndexValue(number, code, values, flag); });
         break;
-    }
     case 5: {
         std::uint8_t result = 0, after = 0, last = 0;
         std::uint16_t word = 0;

@@ -10,6 +10,8 @@
 // READY is created once the window is on screen. Key repeat is ignored: every press
 // that arrives is one character.
 
+#include "platform/WaylandKeymap.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -83,20 +85,11 @@ wl_buffer* MakeBuffer(wl_shm* shm) {
 
 void OnKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
     auto& receiver = *static_cast<Receiver*>(data);
-    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
-        close(fd);
-        return;
-    }
-    void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    close(fd);
-    if (text == MAP_FAILED)
-        return;
-    xkb_keymap* keymap = xkb_keymap_new_from_buffer(receiver.context, static_cast<const char*>(text),
-                                                    strnlen(static_cast<const char*>(text), size),
-                                                    XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    munmap(text, size);
+    xkb_keymap* keymap = CompileSentKeymap(receiver.context, format, fd, size);
     if (!keymap) {
-        std::fprintf(stderr, "wayland_receiver: the compositor's keymap does not compile\n");
+        std::fprintf(
+            stderr,
+            "wayland_receiver: the compositor's keymap cannot be read or does not compile\n");
         return;
     }
     xkb_state_unref(receiver.state);
