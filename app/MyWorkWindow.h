@@ -81,6 +81,7 @@ private:
     OutputSeparator blockSeparator;
     InstrumentSession* session = nullptr;
     SessionState shown;
+    std::string loggedMessage;
     bool imageShown = false;
     std::function<void()> firstConnected;
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "instrument/HexCodec.h"
+#include "instrument/SearchProgress.h"
 #include "instrument/SerialPort.h"
 
 class TRXDevice {
@@ -54,7 +55,10 @@ public:
 
     [[nodiscard]] bool Probe(bool alternative);
     [[nodiscard]] bool EstablishLink();
-    [[nodiscard]] bool SearchPorts(int preferred, int& found);
+    // Tries the preferred port, then the others in turn; progress is told each port before it is
+    // tried.
+    [[nodiscard]] bool SearchPorts(int preferred, int& found,
+                                   const SearchProgress& progress = {});
     [[nodiscard]] bool CheckPort(int port);
     bool ClosePort();
     [[nodiscard]] bool ConnectPrintout(int port, unsigned long baudRate, int dataBits, int parity,
