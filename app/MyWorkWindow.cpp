@@ -1,5 +1,8 @@
 #include "app/MyWorkWindow.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/JournalRecord.h"
 #include "app/KORVATApp.h"
 #include "app/MeasurementDesk.h"
@@ -171,6 +174,12 @@ void MyWorkWindow::ShowState(const SessionState& state) {
     UpdateSettingsMenu();
     statusBar->SetItemText(ModeField, state.modeText);
     statusBar->SetItemText(ConditionsField, state.conditionsText);
+    statusBar->SetItemText(RestField, state.messageText);
+    // The end-to-end tests read what the status bar says from standard error.
+    if (state.messageText != loggedMessage && std::getenv("TARVOLIN_LOG_STATUS")) {
+        loggedMessage = state.messageText;
+        std::fprintf(stderr, "status: %s\n", loggedMessage.c_str());
+    }
     if (settled)
         SetText(state.connected ? BaseTitle() + " - " + state.deviceName : BaseTitle());
     if (state.connected && firstConnected) {

@@ -84,6 +84,7 @@ private:
     OutputSeparator blockSeparator;
     InstrumentSession* session = nullptr;
     SessionState shown;
+    std::string loggedMessage;
     bool imageShown = false;
     std::function<void()> firstConnected;
     std::unique_ptr<MeasurementDesk> desk; // journal, typing queue, measurement list

@@ -37,8 +37,8 @@ std::string DeviceAccess::GetDeviceName(std::string& name) const {
     return name;
 }
 
-bool DeviceAccess::SearchTRX(int& foundPort, int preferredPort) {
-    return Driver().SearchTRX(foundPort, preferredPort);
+bool DeviceAccess::SearchTRX(int& foundPort, int preferredPort, const SearchProgress& progress) {
+    return Driver().SearchTRX(foundPort, preferredPort, progress);
 }
 
 bool DeviceAccess::CheckTRXConnection(int port) {

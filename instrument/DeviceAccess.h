@@ -52,7 +52,9 @@ public:
 
     // Port searching and the printout link serve the serial device classes only; the USB
     // instrument is connected by RefreshUsbState and let go by CloseDevice.
-    [[nodiscard]] bool SearchTRX(int& foundPort, int preferredPort);
+    // progress is told each port (0 for COM1) before the search tries it.
+    [[nodiscard]] bool SearchTRX(int& foundPort, int preferredPort,
+                                 const SearchProgress& progress = {});
     [[nodiscard]] bool CheckTRXConnection(int port);
     [[nodiscard]] bool ConnectDevicePrintout(int port, unsigned long baudRate, int dataBits,
                                              int parity, int stopBits);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "color/MeasurementConditions.h"
+#include "instrument/SearchProgress.h"
 
 class TrxSet;
 
@@ -29,7 +30,11 @@ public:
     // Returns the previous time-out.
     virtual int ChangeTimeOut(int timeoutMs) { return 0; }
 
-    [[nodiscard]] virtual bool SearchTRX(int& foundPort, int preferredPort) { return false; }
+    [[nodiscard]] virtual bool SearchTRX(int& foundPort, int preferredPort,
+                                         const SearchProgress& progress) {
+        (void)progress;
+        return false;
+    }
     [[nodiscard]] virtual bool CheckTRXConnection(int port) { return false; }
     [[nodiscard]] virtual bool ConnectDevicePrintout(int port, unsigned long baudRate, int dataBits,
                                                      int parity, int stopBits) {

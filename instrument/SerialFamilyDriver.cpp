@@ -35,8 +35,9 @@ int SerialFamilyDriver::ChangeTimeOut(int timeoutMs) {
     return library.SetReplyTimeout(timeoutMs);
 }
 
-bool SerialFamilyDriver::SearchTRX(int& foundPort, int preferredPort) {
-    return library.SearchPorts(preferredPort, foundPort);
+bool SerialFamilyDriver::SearchTRX(int& foundPort, int preferredPort,
+                                   const SearchProgress& progress) {
+    return library.SearchPorts(preferredPort, foundPort, progress);
 }
 bool SerialFamilyDriver::CheckTRXConnection(int port) {
     return library.CheckPort(port);

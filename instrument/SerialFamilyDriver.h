@@ -24,7 +24,7 @@ public:
     int GetSWVersion() const override;
     int ChangeTimeOut(int timeoutMs) override;
 
-    bool SearchTRX(int& foundPort, int preferredPort) override;
+    bool SearchTRX(int& foundPort, int preferredPort, const SearchProgress& progress) override;
     bool CheckTRXConnection(int port) override;
 
     bool SetTableMode(std::uint8_t mode) override;

@@ -228,7 +228,9 @@ bool TRXDevice::EstablishLink() {
     return true;
 }
 
-bool TRXDevice::SearchPorts(int preferred, int& found) {
+bool TRXDevice::SearchPorts(int preferred, int& found, const SearchProgress& progress) {
+    if (progress)
+        progress(preferred);
     if (port.Open(preferred, false)) {
         found = preferred;
         if (EstablishLink())
@@ -239,6 +241,8 @@ bool TRXDevice::SearchPorts(int preferred, int& found) {
             break;
         if (found == preferred)
             continue;
+        if (progress)
+            progress(found);
         if (port.Open(found, false) && EstablishLink())
             return true;
     }

@@ -9,6 +9,7 @@
 
 #include "instrument/HexCodec.h"
 #include "instrument/PrintoutLineReader.h"
+#include "instrument/SearchProgress.h"
 #include "instrument/SerialPort.h"
 
 class TRXDevice {
@@ -55,7 +56,10 @@ public:
 
     [[nodiscard]] bool Probe(bool alternative);
     [[nodiscard]] bool EstablishLink();
-    [[nodiscard]] bool SearchPorts(int preferred, int& found);
+    // Tries the preferred port, then the others in turn; progress is told each port before it is
+    // tried.
+    [[nodiscard]] bool SearchPorts(int preferred, int& found,
+                                   const SearchProgress& progress = {});
     [[nodiscard]] bool CheckPort(int port);
     bool ClosePort();
     [[nodiscard]] bool ConnectPrintout(int port, unsigned long baudRate, int dataBits, int parity,

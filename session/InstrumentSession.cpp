@@ -2,17 +2,21 @@
 
 #include "instrument/DeviceAccess.h"
 #include "instrument/DeviceClass.h"
+#include "instrument/SerialPort.h"
 #include "instrument/TRXLib.h"
 #include "platform/Application.h"
 #include "platform/Config.h"
 #include "platform/GuiThread.h"
 #include "platform/ProgramSettings.h"
+#include "platform/SerialLine.h"
 #include "platform/SettingsKeys.h"
 #include "platform/StopFlag.h"
 #include "platform/Timer.h"
 #include "platform/WorkerThread.h"
+#include "session/SessionTexts.h"
 #include "session/SessionView.h"
 #include "session/UsbPluginNotice.h"
+#include "text/Text.h"
 
 namespace {
 
@@ -171,8 +175,15 @@ bool InstrumentSession::ConnectByClass(int port, bool portSettingEmpty, int devi
         if (portSettingEmpty) {
             // Where it was found is not stored: the next start searches again.
             int foundPort = 0;
-            if (access->SearchTRX(foundPort, port))
+            const TextSegment texts(SessionTexts::Group);
+            const auto tried = [&](int searched) {
+                state.messageText = FillIn(texts[SessionTexts::LookingOnPort],
+                                           {PortName(searched), SerialLine::PortDevicePath(searched)});
+                Publish();
+            };
+            if (access->SearchTRX(foundPort, port, tried))
                 return true;
+            searchFailed = true;
         }
         return access->CheckTRXConnection(port);
     case DeviceClass::Q550:
@@ -221,6 +232,7 @@ std::string InstrumentSession::ConnectedName(int deviceClass) const {
 void InstrumentSession::Connect(int port, bool portSettingEmpty, int deviceClass) {
     state.guidedSetupButton = state.connectButton = state.calibrateButton = false;
     state.connecting = true;
+    searchFailed = false;
     measurementTimer->Stop();
     access->CloseDevice();
     UpdateSettingsMenu(deviceClass, false);
@@ -232,6 +244,7 @@ void InstrumentSession::Connect(int port, bool portSettingEmpty, int deviceClass
 
     if (ConnectByClass(port, portSettingEmpty, deviceClass)) {
         connected = true;
+        state.messageText.clear();
         failedPolls = 0;
         state.connected = true;
         state.connectButton = true; // a new image enables the button
@@ -251,6 +264,11 @@ void InstrumentSession::Connect(int port, bool portSettingEmpty, int deviceClass
     } else {
         connected = false;
         state.connected = false;
+        state.messageText =
+            searchFailed
+                ? FillIn(TextSegment(SessionTexts::Group)[SessionTexts::NoInstrumentFound],
+                         {PortName(0), PortName(SerialPort::PortCount() - 1)})
+                : TextSegment(SessionTexts::Group)[SessionTexts::NotConnected];
         state.connectButton = true;
         state.calibrateButton = false;
         state.deviceName.clear();
@@ -275,6 +293,7 @@ void InstrumentSession::Disconnect(int deviceClass) {
     state.connectButton = true;
     state.calibrateButton = false;
     state.deviceName.clear();
+    state.messageText = TextSegment(SessionTexts::Group)[SessionTexts::NotConnected];
     StoreFunctionList();
     UpdateSettingsMenu(deviceClass, true);
     ApplyMeasurementMode(deviceClass, true);

@@ -86,11 +86,14 @@ private:
     void DownloadConditions(int deviceClass);
     bool Ask(unsigned long textIndex);
     void CalibrationFailed();
+    void CalibrationCancelled();
     void CalibrationSucceeded();
 
     // The measurement cycle (SessionCycle.cpp).
     void MeasurementCycle();
     bool PollNewMeasurement(std::uint8_t& status, std::uint8_t& number);
+    // Names in the status bar the functions of the measurement whose requests failed.
+    void ReportIncompleteFunctions(const Measurement& measurement);
     Measurement MakeMeasurement(std::uint8_t number);
     MeasuredFunction Measure(const FunctionEntry& entry, MeasurementRequests& requests,
                              const Measurement& measurement, bool labels);
@@ -114,6 +117,8 @@ private:
     bool connected = false;
     unsigned char addNames = 0;
     std::uint8_t failedPolls = 0;
+    // The last connect searched every port and found nothing.
+    bool searchFailed = false;
     struct WaitingBlock {
         std::optional<Measurement> measurement; // else a printout
         OutputSteps printout;

@@ -14,7 +14,7 @@ const MeasurementRequests::Values& MeasurementRequests::Once(Key key, std::size_
     std::vector<float> values(count, 0.0f);
     std::uint8_t flag = 0; // the instrument's flag of each reply is not used
     Values reply;
-    // One more try: a single lost reply must not cost the operator a cell.
+    // One garbled or lost reply is asked for once more before the function is given up.
     if (request(values.data(), flag) || request(values.data(), flag))
         reply = std::move(values);
     return replies.emplace(key, std::move(reply)).first->second;

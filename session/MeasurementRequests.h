@@ -1,7 +1,7 @@
 #pragma once
 // The requests of one measurement, each kind of data asked of the instrument once: the colour
-// name and the spectrum of the same measurement share one spectrum request. A request that
-// fails is tried once more; a reply absent after that stays absent.
+// name and the spectrum of the same measurement share one spectrum request. A request that fails
+// is sent once more.
 
 #include "color/MeasurementConditions.h"
 
@@ -15,7 +15,7 @@ class DeviceAccess;
 
 class MeasurementRequests {
 public:
-    // Values as the instrument sent them; absent when the request failed.
+    // Values as the instrument sent them; absent when the request failed twice.
     using Values = std::optional<std::vector<float>>;
 
     MeasurementRequests(DeviceAccess& access, std::uint8_t number);

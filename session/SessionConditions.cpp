@@ -11,6 +11,7 @@
 #include "platform/Prompter.h"
 #include "platform/SettingsKeys.h"
 #include "session/InstrumentSession.h"
+#include "session/SessionTexts.h"
 #include "session/WorkWindowTexts.h"
 #include "text/Text.h"
 
@@ -164,7 +165,7 @@ void InstrumentSession::Calibrate() {
             Publish();
             // Type 8 calibrates without the operator placing it.
             if (access->GetDeviceType() != 8 && !Ask(WorkWindowTexts::PlaceOnWhiteStandard))
-                return CalibrationFailed();
+                return CalibrationCancelled();
             if (!access->ExecWhiteMeasurement())
                 return CalibrationFailed();
             DownloadConditions(0);
@@ -172,18 +173,21 @@ void InstrumentSession::Calibrate() {
             return CalibrationSucceeded();
         }
         if (access->IsaOrbis()) {
-            if (Ask(WorkWindowTexts::PlaceOnWhiteStandard) && access->ExecWhiteMeasurement() &&
-                Ask(WorkWindowTexts::PlaceOnPaper) && access->MeasurePaper())
-                return CalibrationSucceeded();
-            return CalibrationFailed();
+            if (!Ask(WorkWindowTexts::PlaceOnWhiteStandard))
+                return CalibrationCancelled();
+            if (!access->ExecWhiteMeasurement())
+                return CalibrationFailed();
+            if (!Ask(WorkWindowTexts::PlaceOnPaper))
+                return CalibrationCancelled();
+            return access->MeasurePaper() ? CalibrationSucceeded() : CalibrationFailed();
         }
-        if (Ask(WorkWindowTexts::PlaceOnPaper) && access->ExecWhiteMeasurement())
-            return CalibrationSucceeded();
-        return CalibrationFailed();
+        if (!Ask(WorkWindowTexts::PlaceOnPaper))
+            return CalibrationCancelled();
+        return access->ExecWhiteMeasurement() ? CalibrationSucceeded() : CalibrationFailed();
     }
     case Emission: {
         if (!Ask(WorkWindowTexts::PlaceOnWhiteStandard))
-            return CalibrationFailed();
+            return CalibrationCancelled();
         // The white measurement in reflection is a preparation; only the reference counts.
         if (access->SetMeasurementMode(MeasurementMode::Reflectance) &&
             access->DownloadEmissionCalibrationConditions())
@@ -215,6 +219,13 @@ bool InstrumentSession::Ask(unsigned long textIndex) {
 void InstrumentSession::CalibrationFailed() {
     (void)AskUser(BoxKind::Error, WB_OK, "",
                   TextSegment(WorkWindowTexts::Group)[WorkWindowTexts::CalibrationFailed],
+                  PromptOwner::AppWindow);
+}
+
+// The operator said Cancel: nothing failed, so an information box says how to go on.
+void InstrumentSession::CalibrationCancelled() {
+    (void)AskUser(BoxKind::Info, WB_OK, "",
+                  TextSegment(SessionTexts::Group)[SessionTexts::CalibrationCancelled],
                   PromptOwner::AppWindow);
 }
 

@@ -13,18 +13,22 @@
 #include "platform/International.h"
 #include "platform/Misc.h"
 #include "platform/ProgramSettings.h"
+#include "platform/Prompter.h"
 #include "platform/SerialLine.h"
 #include "platform/SettingsKeys.h"
 #include "platform/Timer.h"
 #include "session/InstrumentSession.h"
 #include "session/MeasurementRequests.h"
 #include "session/PrintoutTokens.h"
+#include "session/SessionTexts.h"
 #include "session/SessionView.h"
 #include "session/WorkWindowTexts.h"
 #include "text/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -58,18 +62,6 @@ DensitometerNames DensitometerFunctionNames() {
 OutputSteps StepsOf(const MeasurementRequests::Values& values, int count, int decimals,
                     char separator) {
     return ValueSteps(values->data(), count, decimals, separator);
-}
-
-// The separators a function types, without its values: what a function whose request failed
-// types, so that the values after it still land in their own cells.
-OutputSteps SeparatorsOnly(OutputSteps steps) {
-    std::erase_if(steps, [](const OutputStep& step) { return step.kind == OutputStep::Text; });
-    return steps;
-}
-
-OutputSteps EmptyValues(int count) {
-    const std::vector<float> zeros(static_cast<std::size_t>(count), 0.0f);
-    return SeparatorsOnly(ValueSteps(zeros.data(), count, 0, '.'));
 }
 
 } // namespace
@@ -108,8 +100,33 @@ void InstrumentSession::MeasurementCycle() {
     } else if (++failedPolls < FailedPollsToDisconnect) {
         StartTimer();
     } else {
+        const std::string port =
+            access->IsaOrbis() ? std::string("USB")
+                               : PortName(static_cast<int>(TextToLong(ReadProgramSetting(
+                                     SettingsKeys::Settings, SettingsKeys::Port))));
         Disconnect(static_cast<int>(TextToLong(
             ReadProgramSettingDefault(SettingsKeys::Settings, SettingsKeys::DeviceClass, "0"))));
+        // Said after the disconnect, which has its own word for the status bar.
+        state.messageText = FillIn(
+            TextSegment(SessionTexts::Group)[SessionTexts::StoppedAnswering], {port});
+        Publish();
+        CurrentPrompter().Beep();
+    }
+}
+
+void InstrumentSession::ReportIncompleteFunctions(const Measurement& measurement) {
+    std::string names;
+    for (const MeasuredFunction& function : measurement.functions)
+        if (!function.complete)
+            names += (names.empty() ? "" : ", ") + function.name;
+    // A complete measurement clears the report of an earlier one.
+    const std::string text =
+        names.empty() ? std::string()
+                      : FillIn(TextSegment(SessionTexts::Group)[SessionTexts::FunctionsLeftEmpty],
+                               {names});
+    if (text != state.messageText) {
+        state.messageText = text;
+        Publish();
     }
 }
 
@@ -160,6 +177,7 @@ Measurement InstrumentSession::MakeMeasurement(std::uint8_t number) {
         Append(measurement.steps, measurement.functions.back().steps);
     }
     measurement.steps.push_back(BlockStep());
+    ReportIncompleteFunctions(measurement);
     return measurement;
 }
 
@@ -177,9 +195,16 @@ MeasuredFunction InstrumentSession::Measure(const FunctionEntry& entry,
         result.values = *values;
         Append(result.steps, steps);
     };
-    const auto failed = [&](const OutputSteps& separators) {
+    // A function whose request failed twice types its separators with empty values, as many as
+    // it would have typed, so that the later values of the row keep their cells.
+    const std::array<float, SpectrumSize> none = [] {
+        std::array<float, SpectrumSize> values;
+        values.fill(std::numeric_limits<float>::quiet_NaN());
+        return values;
+    }();
+    const auto failed = [&](OutputSteps empty) {
         result.complete = false;
-        Append(result.steps, separators);
+        Append(result.steps, empty);
     };
 
     switch (entry.kind) {
@@ -187,48 +212,46 @@ MeasuredFunction InstrumentSession::Measure(const FunctionEntry& entry,
         if (const auto& values = requests.Colour(code))
             typed(values, StepsOf(values, 3, entry.decimals, separator));
         else
-            failed(EmptyValues(3));
+            failed(ValueSteps(none.data(), 3, entry.decimals, separator));
         break;
-    case FunctionKind::Difference:
-        if (const auto& values = requests.Difference(ReferenceNumber, code)) {
-            const int count = DifferenceValueCount(entry.code);
+    case FunctionKind::Difference: {
+        const int count = DifferenceValueCount(entry.code);
+        if (const auto& values = requests.Difference(ReferenceNumber, code))
             typed(values,
                   count ? StepsOf(values, count, entry.decimals, separator) : OutputSteps{});
-        } else {
-            const int count = DifferenceValueCount(entry.code);
-            failed(count ? EmptyValues(count) : OutputSteps{});
-        }
+        else
+            failed(count ? ValueSteps(none.data(), count, entry.decimals, separator)
+                         : OutputSteps{});
         break;
+    }
     case FunctionKind::Spectrum:
         if (const auto& values = requests.Spectrum(code))
             typed(values, StepsOf(values, SpectrumSize, entry.decimals, separator));
         else
-            failed(EmptyValues(SpectrumSize));
+            failed(ValueSteps(none.data(), SpectrumSize, entry.decimals, separator));
         break;
     case FunctionKind::Density: {
         std::uint8_t channel = 0;
         const auto& values = requests.Density(channel);
-        if (!values) {
-            const float zeros[4] = {};
-            failed(entry.code == DensitometerFunctionCode
-                       ? OutputSteps{FunctionStep()}
-                       : SeparatorsOnly(DensitySteps(entry.code, zeros, 0, 0, separator)));
-            break;
-        }
         if (entry.code != DensitometerFunctionCode) {
-            typed(values,
-                  DensitySteps(entry.code, values->data(), channel, entry.decimals, separator));
+            if (values)
+                typed(values,
+                      DensitySteps(entry.code, values->data(), channel, entry.decimals, separator));
+            else
+                // With no reply the chosen channel is unknown: the first stands in for it.
+                failed(DensitySteps(entry.code, none.data(), 0, entry.decimals, separator));
             break;
         }
         std::uint8_t code = 0, afterResult = 0, last = 0;
         std::uint16_t count = 0;
         float value = 0;
-        const auto result = [&] {
+        const auto functionResult = [&] {
             return access->SeqValueRequest(CurrentFunctionResult, 0, code, afterResult, count,
                                            value, last);
         };
-        if (!result() && !result()) {
-            failed({FunctionStep()});
+        if (!values || !(functionResult() || functionResult())) {
+            // The function's own result decides what it types; without it, one empty value.
+            failed(ValueSteps(none.data(), 1, entry.decimals, separator));
             break;
         }
         typed(values, DensitometerSteps({code, count, value}, values->data(), channel,
@@ -240,14 +263,14 @@ MeasuredFunction InstrumentSession::Measure(const FunctionEntry& entry,
                 requests.Index(entry.code < FirstDifferenceIndex ? number : ReferenceNumber, code))
             typed(values, StepsOf(values, 1, entry.decimals, separator));
         else
-            failed(EmptyValues(1));
+            failed(ValueSteps(none.data(), 1, entry.decimals, separator));
         break;
     case FunctionKind::Conditions:
         if (const auto& conditions = requests.Conditions())
             Append(result.steps,
                    ConditionSteps(GetConditionOutputTexts(*conditions), access->IsaDensitometer()));
         else
-            failed(SeparatorsOnly(ConditionSteps({}, access->IsaDensitometer())));
+            failed(ConditionSteps(ConditionOutputTexts{}, access->IsaDensitometer()));
         break;
     case FunctionKind::Extra: {
         if (entry.code == ColourNameCode) {
@@ -257,7 +280,7 @@ MeasuredFunction InstrumentSession::Measure(const FunctionEntry& entry,
                 std::copy(values->begin(), values->end(), spectrum.values);
                 typed(values, TextFunctionSteps(ColorNameText(spectrum)));
             } else {
-                failed(SeparatorsOnly(TextFunctionSteps("")));
+                failed(TextFunctionSteps(""));
             }
             break;
         }

@@ -12,6 +12,8 @@ struct SessionState {
     // Items of the settings menu.
     bool generalItem = false, outputItem = false, portItem = false;
     std::string modeText, conditionsText; // status fields 1 and 2
+    // Status field 3: what the session is doing, or what went wrong that the operator must know.
+    std::string messageText;
 };
 
 // The commands of the menus and buttons.

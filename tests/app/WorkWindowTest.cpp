@@ -261,8 +261,10 @@ TEST_F(MainWindow, DensitometerMeasuresReflectionOnly) {
 
 // The boxes of the window itself (its questions and the success or failure box, each with the
 // window as parent) that one calibration shows, by text index; the instrument side's own
-// messages come in between.
+// messages come in between. A cancel is not a failure: it gets the information box of the
+// session's messages (Cancelled below), never the error box 30.
 TEST_F(MainWindow, CalibrationAsksAndReportsByModeAndWhiteBase) {
+    constexpr unsigned long Cancelled = 1006; // entry 6 of group "SessionMessages"
     struct Case {
         const char* name;
         std::vector<std::string> sim;
@@ -274,7 +276,7 @@ TEST_F(MainWindow, CalibrationAsksAndReportsByModeAndWhiteBase) {
     using Args = std::vector<std::string>;
     const Case cases[] = {
         {"reflection, absolute", Args{}, "0", 1, {RET_OK}, {19, 27}},
-        {"reflection, absolute, cancelled", Args{}, "0", 1, {RET_CANCEL}, {19, 30}},
+        {"reflection, absolute, cancelled", Args{}, "0", 1, {RET_CANCEL}, {19, Cancelled}},
         {"reflection, paper white", Args{}, "0", 0, {RET_OK}, {20, 27}},
         {"transmission", Args{}, "2", 1, {}, {27}},
         {"transmission, white fails", Args{"--white-status", "5"}, "2", 1, {}, {30}},
@@ -284,7 +286,7 @@ TEST_F(MainWindow, CalibrationAsksAndReportsByModeAndWhiteBase) {
          "1",
          1,
          {RET_CANCEL},
-         {19, 30}},
+         {19, Cancelled}},
         {"unknown mode", Args{}, "7", 1, {}, {30}},
     };
     for (const Case& c : cases) {
@@ -311,6 +313,10 @@ TEST_F(MainWindow, CalibrationAsksAndReportsByModeAndWhiteBase) {
             for (unsigned long i : {19ul, 20ul, 27ul, 30ul})
                 if (box.parent == window.get() && box.text == texts[i])
                     ours.push_back(i);
+        for (const BoxRecord& box : responder.Boxes())
+            if (box.parent == window.get() && box.kind == BoxKind::Info &&
+                box.text == TextSegment("SessionMessages")[6])
+                ours.push_back(Cancelled);
         EXPECT_EQ(ours, c.boxes);
         Close();
         sims.clear();

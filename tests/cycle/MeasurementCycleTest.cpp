@@ -284,19 +284,39 @@ TEST_F(Cycle, FiveFailedPollsInARowDisconnectFourAndASuccessDoNot) {
     EXPECT_FALSE(window->IsMeasurementTimerRunning());
     EXPECT_EQ(Polls(), 5);
     EXPECT_EQ(Typed(), "");
+    // The disconnect is said, with the port's name, and heard.
+    WaitMilliseconds(200);
+    EXPECT_EQ(window->Shown().messageText,
+              "The instrument stopped answering on COM1: disconnected. Button 1 connects again.");
+    EXPECT_EQ(beeps, 1);
 }
 
-TEST_F(Cycle, ARequestThatFailsOnceIsAskedAgainAndTypesItsValues) {
-    Start({"--measurements", "1", "--fault", "garbage@06*1"}, {{"CIE Lab"}});
-    RunUntilBlocks(1);
-    EXPECT_EQ(Typed(), "1.25\t2.25\t3.25;\n");
-    const auto commands = sims.front()->Commands();
-    EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
-                            [](const std::string& line) { return line.rfind(";06", 0) == 0; }),
-              2);
-    const auto rows = window->GetDesk().GetJournal().Page(0, 1);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_TRUE(rows[0].complete);
+struct FailedRequestCase {
+    std::string fault;
+    std::string typed;
+    std::string status;
+};
+
+TEST_F(Cycle, ARequestIsAskedTwiceAndThenTypesEmptyCellsSoTheRowKeepsItsColumns) {
+    // The colour request (06) answered with garbage always, which leaves its cells empty; and
+    // once, which the second request makes good.
+    const FailedRequestCase cases[] = {
+        {"garbage@06", "\t\t;-31.00\t-31.50\t-32.00\t-32.50;\n",
+         "CIE Lab: the instrument did not answer; its cells were left empty."},
+        {"garbage@06*1", "1.25\t2.25\t3.25;-31.00\t-31.50\t-32.00\t-32.50;\n", ""},
+    };
+    for (const FailedRequestCase& c : cases) {
+        Start({"--measurements", "1", "--fault", c.fault}, {{"CIE Lab", "CIE dLab dE"}});
+        RunUntilBlocks(1);
+        EXPECT_EQ(Typed(), c.typed) << c.fault;
+        EXPECT_EQ(window->Shown().messageText, c.status) << c.fault;
+        EXPECT_TRUE(window->IsConnected()) << c.fault;
+        // The journal marks the measurement whose cells were left empty.
+        const auto rows = window->GetDesk().GetJournal().Page(0, 1);
+        ASSERT_EQ(rows.size(), 1u) << c.fault;
+        EXPECT_EQ(rows[0].complete, c.status.empty()) << c.fault;
+        Restart();
+    }
 }
 
 struct SlowPollCase {
@@ -332,9 +352,10 @@ TEST_F(Cycle, PulledMidBlockTheBlockEndsOnceThePollsGiveUpAndReconnectingResumes
     for (int i = 0; i < 1200 && window->IsConnected(); ++i)
         WaitMilliseconds(50);
     EXPECT_FALSE(window->IsConnected());
-    // The difference, asked twice in vain, types its separators: the next row's cells stay put.
+    // The difference, asked twice, left its four cells empty.
     EXPECT_EQ(Typed(), "1.25\t2.25\t3.25;\t\t\t;\n");
-    EXPECT_EQ(beeps, 1);
+    // The block's beep and the disconnect's.
+    EXPECT_EQ(beeps, 2);
     const auto incomplete = window->GetDesk().GetJournal().Page(0, 1);
     ASSERT_EQ(incomplete.size(), 1u);
     EXPECT_FALSE(incomplete[0].complete);

@@ -273,8 +273,10 @@ TEST_F(TrxsimTest, ScanningTableErrors) {
 TEST_F(TrxsimTest, SearchPortsTriesThePreferredPortFirst) {
     TRXLib lib;
     int found = 7;
-    EXPECT_FALSE(lib.SearchPorts(2, found));
+    std::vector<int> told;
+    EXPECT_FALSE(lib.SearchPorts(2, found, [&](int port) { told.push_back(port); }));
     EXPECT_EQ(found, -1);
+    EXPECT_EQ(told, (std::vector<int>{2, 0, 1, 3})) << "each port is told once, before its try";
     {
         SimProcess first(PortPath(0), {}), third(PortPath(2), {});
         ASSERT_TRUE(lib.SearchPorts(2, found));
