@@ -23,7 +23,9 @@ inline constexpr unsigned long CalibrationCancelled = 6;
 inline std::string FillIn(std::string text, std::initializer_list<std::string> arguments) {
     int n = 1;
     for (const std::string& argument : arguments) {
-        const std::string mark = "%" + std::to_string(n++);
+        // Appended, not "%" + text: GCC 12 at -O3 warns wrongly about that one.
+        std::string mark = "%";
+        mark += std::to_string(n++);
         if (const auto at = text.find(mark); at != std::string::npos)
             text.replace(at, mark.size(), argument);
     }
@@ -32,5 +34,7 @@ inline std::string FillIn(std::string text, std::initializer_list<std::string> a
 
 // The name the operator knows a port by: COM1 for port 0.
 inline std::string PortName(int port) {
-    return "COM" + std::to_string(port + 1);
+    std::string name = "COM";
+    name += std::to_string(port + 1);
+    return name;
 }
