@@ -6,6 +6,7 @@
 #include "app/Boxes.h"
 #include "app/CommandLine.h"
 #include "app/KeyboardNotice.h"
+#include "app/MeasurementDesk.h"
 #include "app/MyWorkWindow.h"
 #include "app/SettingsWriteReport.h"
 #include "app/UserEvents.h"
@@ -114,28 +115,36 @@ void MyApp::BuildMenus() {
     TextSegment appTexts("MyApp");
     TextSegment barTexts("SharedMenuBar");
     TextSegment settingsTexts("SharedSettingsMenu");
+    TextSegment listTexts("MeasurementList");
 
     menuBar = std::make_unique<MenuBar>();
     fileMenu = std::make_unique<PopupMenu>();
     settingsMenu = std::make_unique<PopupMenu>();
+    measurementsMenu = std::make_unique<PopupMenu>();
     helpMenu = std::make_unique<PopupMenu>();
 
     menuBar->InsertItem(100, barTexts[0]);
     menuBar->InsertItem(200, barTexts[2]);
+    menuBar->InsertItem(250, listTexts[25]);
     menuBar->InsertItem(300, barTexts[4], MIB_HELP);
     fileMenu->InsertItem(2, appTexts[3]);
     settingsMenu->InsertItem(1, settingsTexts[0]);
     settingsMenu->InsertItem(2, settingsTexts[1]);
     settingsMenu->InsertItem(3, settingsTexts[2]);
+    // The list's own commands, as its context menu has them.
+    for (unsigned short item = 1; item <= 4; ++item)
+        measurementsMenu->InsertItem(item, listTexts[9UL + item]);
     helpMenu->InsertItem(1, appTexts[5], MIB_ABOUT);
     helpMenu->InsertItem(2, TextSegment("HelpWindow")[0]);
     menuBar->SetPopupMenu(100, fileMenu.get());
     menuBar->SetPopupMenu(200, settingsMenu.get());
+    menuBar->SetPopupMenu(250, measurementsMenu.get());
     menuBar->SetPopupMenu(300, helpMenu.get());
     SetAppMenu(menuBar.get());
 
     fileMenu->SetSelectHdl([this](Menu* menu) { MenuQuitSelect(menu); });
     settingsMenu->SetSelectHdl([this](Menu* menu) { MenuSettingsSelect(menu); });
+    measurementsMenu->SetSelectHdl([this](Menu* menu) { MenuMeasurementsSelect(menu); });
     helpMenu->SetSelectHdl([this](Menu* menu) { MenuHelpSelect(menu); });
 }
 
@@ -144,6 +153,7 @@ void MyApp::DestroyMenus() {
     menuBar.reset();
     fileMenu.reset();
     settingsMenu.reset();
+    measurementsMenu.reset();
     helpMenu.reset();
 }
 
@@ -175,6 +185,29 @@ void MyApp::MenuSettingsSelect(Menu* menu) {
         break;
     }
     Wait(true);
+}
+
+// Done at once: the list's commands touch the journal and the typing queue, not the instrument.
+void MyApp::MenuMeasurementsSelect(Menu* menu) {
+    if (!mainWindow)
+        return;
+    MeasurementList& list = mainWindow->GetDesk().GetList();
+    switch (menu->GetCurItemId()) {
+    case 1:
+        list.TypeAgain();
+        break;
+    case 2:
+        list.Copy();
+        break;
+    case 3:
+        list.Export();
+        break;
+    case 4:
+        list.ClearList();
+        break;
+    default:
+        break;
+    }
 }
 
 void MyApp::MenuHelpSelect(Menu* menu) {

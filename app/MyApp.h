@@ -25,11 +25,13 @@ public:
     // What user events reach; the program's session while it runs.
     void SetCommandTarget(InstrumentSession* target) { session = target; }
     MyWorkWindow* GetMainWindow() const { return mainWindow; }
+    // The window whose measurement list the menu commands reach (Main sets its own).
+    void SetMainWindow(MyWorkWindow* window) { mainWindow = window; }
     // Ends the program as File > Quit does: what runs on the instrument stops, the loop ends.
     void QuitProgram();
     MenuBar* GetMenuBar() const { return menuBar.get(); }
 
-    // Builds the menu bar and its three popups from the text groups.
+    // Builds the menu bar and its four popups from the text groups.
     void BuildMenus();
     void DestroyMenus();
     // The box of switch "/E", in the language of the loaded texts.
@@ -38,6 +40,7 @@ public:
 private:
     void MenuQuitSelect(Menu* menu);
     void MenuSettingsSelect(Menu* menu);
+    void MenuMeasurementsSelect(Menu* menu);
     void MenuHelpSelect(Menu* menu);
 
     std::string settingsFileName;
@@ -46,5 +49,6 @@ private:
     std::unique_ptr<MenuBar> menuBar;
     std::unique_ptr<PopupMenu> fileMenu;
     std::unique_ptr<PopupMenu> settingsMenu;
+    std::unique_ptr<PopupMenu> measurementsMenu;
     std::unique_ptr<PopupMenu> helpMenu;
 };

@@ -77,8 +77,8 @@ MyWorkWindow::MyWorkWindow(const std::string& journalFile)
     });
 
     TextSegment separatorNames(WorkWindowTexts::SeparatorGroup);
-    for (unsigned long i = 0; i < OutputSeparator::CodeCount; ++i)
-        separatorChoices.push_back(std::make_unique<OutputSeparator>(separatorNames[i], false));
+    for (unsigned long i = 0; i < SeparatorSetting::CodeCount; ++i)
+        separatorChoices.push_back(std::make_unique<SeparatorSetting>(separatorNames[i], false));
 }
 
 MyWorkWindow::~MyWorkWindow() = default;

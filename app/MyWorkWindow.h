@@ -53,7 +53,7 @@ public:
     MeasurementDesk& GetDesk() { return *desk; }
     KVBitmapButtonBar& GetButtonBar() { return *buttonBar; }
     KVBitmapButton* FindButton(unsigned long kind) const;
-    const std::vector<std::unique_ptr<OutputSeparator>>& GetSeparatorChoices() const {
+    const std::vector<std::unique_ptr<SeparatorSetting>>& GetSeparatorChoices() const {
         return separatorChoices;
     }
     OutputSeparator& GetItemSeparator() { return itemSeparator; }
@@ -78,7 +78,7 @@ private:
 
     std::unique_ptr<StatusBar> statusBar;
     std::unique_ptr<KVBitmapButtonBar> buttonBar;
-    std::vector<std::unique_ptr<OutputSeparator>> separatorChoices;
+    std::vector<std::unique_ptr<SeparatorSetting>> separatorChoices;
     OutputSeparator itemSeparator;
     OutputSeparator functionSeparator;
     OutputSeparator blockSeparator;

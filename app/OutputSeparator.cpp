@@ -1,11 +1,7 @@
 #include "app/OutputSeparator.h"
 
 #include "app/KeyOutput.h"
-#include "app/SettingsKeys.h"
-#include "platform/Config.h"
 #include "platform/Keyboard.h"
-#include "platform/ProgramSettings.h"
-#include "text/Text.h"
 
 namespace {
 
@@ -41,23 +37,9 @@ void SetSeparatorKeyCount(int count) {
     separatorKeyCount = count;
 }
 
-OutputSeparator::OutputSeparator(const std::string& name, bool persistent)
-    : name(name), code(static_cast<int>(
-                      TextToLong(ReadProgramSettingDefault(SettingsKeys::Settings, name, "0")))),
-      persistent(persistent) {}
-
-void OutputSeparator::SetCode(int newCode) {
-    code = newCode;
-    if (persistent)
-        WriteProgramSetting(SettingsKeys::Settings, name, std::to_string(code));
-}
-
-std::string OutputSeparator::GetCodeText() const {
-    return TextSegment("Separator")[static_cast<unsigned long>(code)];
-}
-
 std::vector<KeyStroke> OutputSeparator::TakeKeys() {
     std::vector<KeyStroke> keys;
+    const int code = GetCode();
     if (code >= Enter && code <= Down) {
         const ForwardKeys& forward = forwardKeys[code];
         if (forward.character != 0)

@@ -21,7 +21,7 @@ struct PreviewSamples {
     DensitometerNames densitometerNames;
 };
 
-// Separator codes of OutputSeparator; a code without a key (none chosen, "None") shows nothing.
+// Separator codes of SeparatorSetting; a code without a key (none chosen, "None") shows nothing.
 struct PreviewSeparators {
     int item;
     int function;

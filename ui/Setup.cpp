@@ -2,15 +2,15 @@
 
 #include <initializer_list>
 
-#include "app/OutputSeparator.h"
-#include "platform/SettingsKeys.h"
 #include "catalogue/FunctionCatalogue.h"
 #include "color/TrxSet.h"
+#include "context/SeparatorSetting.h"
 #include "platform/Application.h"
 #include "platform/Config.h"
 #include "platform/International.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramSettings.h"
+#include "platform/SettingsKeys.h"
 #include "text/Text.h"
 #include "ui/OutputPreview.h"
 #include "ui/PlaceWindow.h"
@@ -79,9 +79,9 @@ Setup::Setup(Window* parent)
 Setup::~Setup() = default;
 
 bool Setup::Run(FunctionCatalogue& functionList,
-                const std::vector<std::unique_ptr<OutputSeparator>>& separatorChoices,
-                OutputSeparator& itemSeparator, OutputSeparator& functionSeparator,
-                OutputSeparator& blockSeparator) {
+                const std::vector<std::unique_ptr<SeparatorSetting>>& separatorChoices,
+                SeparatorSetting& itemSeparator, SeparatorSetting& functionSeparator,
+                SeparatorSetting& blockSeparator) {
     functions = &functionList;
     EnforcePrintoutExclusivity(false);
     FillFunctionLists();

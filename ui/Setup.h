@@ -11,7 +11,7 @@
 #include "ui/ModalDialogSETUP.h"
 
 class FunctionCatalogue;
-class OutputSeparator;
+class SeparatorSetting;
 
 class Setup : public ModalDialogSETUP {
 public:
@@ -21,9 +21,9 @@ public:
     // Function choices take effect in the list at once, also when the operator cancels; the
     // separators and the label setting are stored on OK only. True when confirmed.
     bool Run(FunctionCatalogue& functions,
-             const std::vector<std::unique_ptr<OutputSeparator>>& separatorChoices,
-             OutputSeparator& itemSeparator, OutputSeparator& functionSeparator,
-             OutputSeparator& blockSeparator);
+             const std::vector<std::unique_ptr<SeparatorSetting>>& separatorChoices,
+             SeparatorSetting& itemSeparator, SeparatorSetting& functionSeparator,
+             SeparatorSetting& blockSeparator);
 
     // The unselected functions in catalogue order, the selected ones in output order.
     void FillFunctionLists();

@@ -1,6 +1,6 @@
-#include "context/LanguageSelector.h"
 #include "app/MyApp.h"
 #include "app/SettingsWriteReport.h"
+#include "context/LanguageSelector.h"
 #include "platform/Config.h"
 #include "platform/Menu.h"
 #include "platform/ProgramSettings.h"
@@ -10,12 +10,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -145,6 +145,14 @@ TEST_F(Framework, ABrokenLanguageFileStillGivesTheMenusInEnglish) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->GetItemText(100), "&File");
     EXPECT_EQ(bar->GetPopupMenu(100)->GetItemText(2), "E&xit");
+    EXPECT_EQ(bar->GetItemText(250), "&Measurements");
+    PopupMenu* measurements = bar->GetPopupMenu(250);
+    ASSERT_NE(measurements, nullptr);
+    EXPECT_EQ(measurements->GetItemCount(), 4);
+    EXPECT_EQ(measurements->GetItemText(1), "&Type again");
+    EXPECT_EQ(measurements->GetItemText(2), "&Copy");
+    EXPECT_EQ(measurements->GetItemText(3), "&Export...");
+    EXPECT_EQ(measurements->GetItemText(4), "C&lear list");
     ASSERT_EQ(responder.Boxes().size(), 1u);
     EXPECT_NE(responder.Boxes()[0].title.find(dir.File("LNG/TRVL49.lng")), std::string::npos);
     EXPECT_EQ(responder.Boxes()[0].text.rfind("Zeile 3: ", 0), 0u) << responder.Boxes()[0].text;
@@ -157,10 +165,18 @@ TEST_F(Framework, MenusAreBuiltFromTheTextGroups) {
     app.BuildMenus();
     MenuBar* bar = app.GetMenuBar();
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->GetItemCount(), 3);
+    ASSERT_EQ(bar->GetItemCount(), 4);
+    // The list's commands stand between the settings and the help.
+    EXPECT_EQ(bar->GetItemId(2), 250);
     EXPECT_EQ(bar->GetItemText(100), "&Datei");
     EXPECT_EQ(bar->GetItemText(200), "&Einstellungen");
+    EXPECT_EQ(bar->GetItemText(250), "&Messungen");
     EXPECT_EQ(bar->GetItemText(300), "&Hilfe");
+    PopupMenu* measurements = bar->GetPopupMenu(250);
+    ASSERT_NE(measurements, nullptr);
+    EXPECT_EQ(measurements->GetItemCount(), 4);
+    EXPECT_EQ(measurements->GetItemText(1), "&Erneut tippen");
+    EXPECT_EQ(measurements->GetItemText(4), "Liste &leeren");
     EXPECT_EQ(bar->GetPopupMenu(100)->GetItemText(2), "&Beenden");
     PopupMenu* settings = bar->GetPopupMenu(200);
     EXPECT_EQ(settings->GetItemCount(), 3);

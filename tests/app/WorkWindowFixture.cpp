@@ -56,12 +56,14 @@ void MainWindow::OpenWithoutWaiting() {
     session = std::make_unique<CountingSession>(*window, KORVATApp::GetProgramDir());
     KORVATApp::SetInstrumentLibrary(session->Library());
     window->Attach(session.get());
+    app.SetMainWindow(window.get());
     app.SetCommandTarget(session.get());
     session->Start();
 }
 
 void MainWindow::Close() {
     app.SetCommandTarget(nullptr);
+    app.SetMainWindow(nullptr);
     session->Shutdown();
     KORVATApp::SetInstrumentLibrary(nullptr);
     session.reset();

@@ -1,10 +1,12 @@
 // The main window against trxsim, a scripted serial peer and the simulated USB instrument:
 // connect, disconnect, the state that follows, the mode, the conditions and the calibration.
 
+#include "app/MeasurementDesk.h"
 #include "app/UserEvents.h"
 #include "color/TrxSet.h"
 #include "instrument/DeviceAccess.h"
 #include "orbinterface/OrbInterface.h"
+#include "platform/Menu.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramSettings.h"
 #include "platform/Tick.h"
@@ -13,6 +15,8 @@
 #include "ui/KVBitmapButtonImages.h"
 #include "ui/Setup.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <algorithm>
 #include <cstdlib>
@@ -37,6 +41,35 @@ TEST_F(MainWindow, EmptyPortIsSearchedAndTheFoundPortNotStored) {
     EXPECT_EQ(s.conditions, "Abs D65 2\xB0 DIN Pol");
     EXPECT_EQ(ReadProgramSetting("Settings", "Port"), "");
     EXPECT_TRUE(responder.Texts().empty()) << responder.Texts().front();
+}
+
+// The menu bar reaches the list the window shows: Copy puts the selected rows on the clipboard,
+// Clear list empties the list.
+TEST_F(MainWindow, MeasurementsMenuCommandsActOnTheWindowsList) {
+    Open();
+    MeasurementDesk& desk = window->GetDesk();
+    for (const char* value : {"11.25", "22.50"}) {
+        MeasurementRecord record;
+        record.receivedLocal = "2026-12-19 18:03:04";
+        record.instrument.name = "TRX 62";
+        record.steps = {TextStep(value), BlockStep()};
+        ASSERT_GT(desk.GetJournal().Add(record), 0);
+    }
+    MeasurementList& list = desk.GetList();
+    list.Reload();
+    ASSERT_EQ(list.View().GetRowCount(), 2);
+    list.View().SelectRow(0); // the newest: 22.50
+    QApplication::clipboard()->clear();
+
+    PopupMenu* menu = app.GetMenuBar()->GetPopupMenu(250);
+    ASSERT_NE(menu, nullptr);
+    menu->Select(2);
+    const std::string copied = QApplication::clipboard()->text().toStdString();
+    EXPECT_NE(copied.find("22.50"), std::string::npos) << copied;
+    EXPECT_EQ(copied.find("11.25"), std::string::npos) << copied;
+
+    menu->Select(4);
+    EXPECT_EQ(list.View().GetRowCount(), 0);
 }
 
 // Four ports that do not exist, or a first one that is no terminal: the check of COM1 after the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@
 // The colour layer holds data and rules only: the USB plug-in and the probe link it, so it must
 // not pull in the windows, the dialogs or the application. The rule is checked on everything a
 // file of color/ reaches through the tree's own headers, so a header that brings a window header
-// along breaks it as surely as a direct include.
+// along breaks it as surely as a direct include. The dialogs of ui/ are shown by the application
+// shell and must not reach back into app/ the same way.
 
 namespace {
 
@@ -50,9 +52,15 @@ std::vector<std::string> IncludesOf(const fs::path& file) {
     return includes;
 }
 
-// Each file under root/folder that reaches a window header, with the chain of includes that
+bool IsApplicationHeader(const std::string& include) {
+    return include.rfind("app/", 0) == 0;
+}
+
+// Each file under root/folder that reaches a forbidden header, with the chain of includes that
 // leads there ("color/A.cpp -> platform/B.h -> platform/WindowBase.h").
-std::vector<std::string> WindowIncludeChains(const fs::path& root, const std::string& folder) {
+std::vector<std::string>
+ForbiddenIncludeChains(const fs::path& root, const std::string& folder,
+                       const std::function<bool(const std::string&)>& forbidden) {
     std::vector<std::string> chains;
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
         const std::string ext = entry.path().extension().string();
@@ -69,7 +77,7 @@ std::vector<std::string> WindowIncludeChains(const fs::path& root, const std::st
                     continue;
                 const std::string chain = chainTo[current] + " -> " + include;
                 chainTo[include] = chain;
-                if (IsWindowHeader(include)) {
+                if (forbidden(include)) {
                     chains.push_back(chain);
                     continue;
                 }
@@ -100,18 +108,29 @@ TEST(LayerRule, WindowHeadersAreFoundDirectlyAndThroughOtherHeaders) {
     WriteFile(tree.File("color/Paint.cpp"), "#include <QPainter>\n// #include \"ui/Logo.h\"\n");
 
     EXPECT_EQ(
-        WindowIncludeChains(tree.Path(), "color"),
+        ForbiddenIncludeChains(tree.Path(), "color", IsWindowHeader),
         (std::vector<std::string>{"color/Paint.cpp -> <QPainter>",
                                   "color/Visual.cpp -> platform/Helper.h -> platform/Buttons.h -> "
                                   "platform/WindowBase.h"}));
 }
 
-TEST(LayerRule, TheColourLayerReachesNoWindowHeader) {
-    const std::vector<std::string> chains = WindowIncludeChains(TARVOLIN_SOURCE_DIR, "color");
+std::string Lines(const std::vector<std::string>& chains) {
     std::string report;
     for (const std::string& chain : chains)
         report += chain + "\n";
-    EXPECT_TRUE(chains.empty()) << report;
+    return report;
+}
+
+TEST(LayerRule, TheColourLayerReachesNoWindowHeader) {
+    const std::vector<std::string> chains =
+        ForbiddenIncludeChains(TARVOLIN_SOURCE_DIR, "color", IsWindowHeader);
+    EXPECT_TRUE(chains.empty()) << Lines(chains);
+}
+
+TEST(LayerRule, TheDialogsReachNoApplicationHeader) {
+    const std::vector<std::string> chains =
+        ForbiddenIncludeChains(TARVOLIN_SOURCE_DIR, "ui", IsApplicationHeader);
+    EXPECT_TRUE(chains.empty()) << Lines(chains);
 }
 
 } // namespace

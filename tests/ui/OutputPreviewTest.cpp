@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/OutputSeparator.h"
 #include "catalogue/FunctionEntry.h"
+#include "context/SeparatorSetting.h"
 #include "ui/OutputPreview.h"
 
 namespace {
@@ -23,8 +23,8 @@ struct PreviewCase {
     std::string expected;
 };
 
-constexpr int Enter = OutputSeparator::Enter;
-constexpr int Tab = OutputSeparator::Tab;
+constexpr int Enter = SeparatorSetting::Enter;
+constexpr int Tab = SeparatorSetting::Tab;
 
 TEST(OutputPreview, ShowsWhatOneMeasurementTypes) {
     PreviewSamples samples;
@@ -50,7 +50,7 @@ TEST(OutputPreview, ShowsWhatOneMeasurementTypes) {
         {"four values of a difference, none of formula 8",
          {{"dLab", 1, 1, 2}, {"d8", 1, 8, 2}},
          false,
-         {OutputSeparator::Semicolon, Tab, Enter},
+         {SeparatorSetting::Semicolon, Tab, Enter},
          "0,52 ; -0,31 ; 1,02 ; 1,19 ⇥ ⇥ ↵"},
         {"a long spectrum is shortened",
          {{"Spectrum R", 2, 0, 4}},
@@ -60,7 +60,7 @@ TEST(OutputPreview, ShowsWhatOneMeasurementTypes) {
         {"densities: the current channel and its letter",
          {{"D", 3, 0, 2}, {"DF", 3, 3, 2}},
          false,
-         {Tab, Enter, OutputSeparator::Nothing},
+         {Tab, Enter, SeparatorSetting::Nothing},
          "1,12 ↵ M ⇥ 1,12 ↵"},
         {"densitometer function",
          {{"Dm", 3, 2, 2}},
@@ -75,9 +75,9 @@ TEST(OutputPreview, ShowsWhatOneMeasurementTypes) {
         {"move-back separators and codes without a key",
          {{"Index", 4, 0, 2}, {"Y", 4, 4, 4}},
          false,
-         {OutputSeparator::BackUpThenRight, 65535, 17},
+         {SeparatorSetting::BackUpThenRight, 65535, 17},
          "84,12 84,1200"},
-        {"nothing selected", {}, true, {Tab, Enter, OutputSeparator::HomeDown}, "⇱↓"},
+        {"nothing selected", {}, true, {Tab, Enter, SeparatorSetting::HomeDown}, "⇱↓"},
     };
     for (const PreviewCase& c : cases) {
         std::vector<std::unique_ptr<FunctionEntry>> owned;
@@ -92,10 +92,10 @@ TEST(OutputPreview, ShowsWhatOneMeasurementTypes) {
 }
 
 TEST(OutputPreview, EverySeparatorWithAKeyHasASymbol) {
-    for (int code = 0; code < OutputSeparator::CodeCount; ++code)
-        EXPECT_EQ(SeparatorSymbol(code).empty(), code == OutputSeparator::Nothing) << code;
+    for (int code = 0; code < SeparatorSetting::CodeCount; ++code)
+        EXPECT_EQ(SeparatorSymbol(code).empty(), code == SeparatorSetting::Nothing) << code;
     EXPECT_EQ(SeparatorSymbol(-1), "");
-    EXPECT_EQ(SeparatorSymbol(OutputSeparator::CodeCount), "");
+    EXPECT_EQ(SeparatorSymbol(SeparatorSetting::CodeCount), "");
 }
 
 } // namespace

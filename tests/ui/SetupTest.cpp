@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/FontSettings.h"
-#include "app/OutputSeparator.h"
 #include "catalogue/FunctionCatalogue.h"
 #include "catalogue/FunctionTable.h"
+#include "context/SeparatorSetting.h"
 #include "platform/Application.h"
 #include "platform/CodePage.h"
 #include "platform/Config.h"
@@ -67,11 +67,11 @@ protected:
         catalogue.Rebuild(DeviceClass::SerialFamily, trx52);
         choices.clear();
         const TextSegment names("Separator");
-        for (int code = 0; code < OutputSeparator::CodeCount; ++code)
-            choices.push_back(std::make_unique<OutputSeparator>(names[code], false));
+        for (int code = 0; code < SeparatorSetting::CodeCount; ++code)
+            choices.push_back(std::make_unique<SeparatorSetting>(names[code], false));
         separators.clear();
         for (const char* name : {"ItemSeparator", "FunctionSeparator", "BlockSeparator"})
-            separators.push_back(std::make_unique<OutputSeparator>(name, true));
+            separators.push_back(std::make_unique<SeparatorSetting>(name, true));
     }
     std::string Stored(const char* group, const char* key) const {
         Config config(ini);
@@ -120,8 +120,8 @@ protected:
     ScriptedResponder responder;
     WorkWindow parent;
     FunctionCatalogue catalogue;
-    std::vector<std::unique_ptr<OutputSeparator>> choices;
-    std::vector<std::unique_ptr<OutputSeparator>> separators;
+    std::vector<std::unique_ptr<SeparatorSetting>> choices;
+    std::vector<std::unique_ptr<SeparatorSetting>> separators;
 };
 
 Names Entries(const ListBox& list) {
@@ -280,7 +280,7 @@ TEST_F(SetupTest, OpensWithTheStoredSeparatorsAndLabel) {
         });
         EXPECT_EQ(checked, c.checked) << c.settings;
         EXPECT_EQ(shown, c.shownSeparators) << c.settings;
-        EXPECT_EQ(listed, OutputSeparator::CodeCount) << c.settings;
+        EXPECT_EQ(listed, SeparatorSetting::CodeCount) << c.settings;
     }
 }
 
@@ -325,7 +325,7 @@ TEST_F(SetupTest, ThePreviewFollowsEveryChange) {
         Mark(setup.multiListBox2, {"xyY"});
         setup.pushButton1.UserClick();
         previews.push_back(Preview(setup));
-        setup.listBox1.UserSelect(OutputSeparator::Nothing);
+        setup.listBox1.UserSelect(SeparatorSetting::Nothing);
         previews.push_back(Preview(setup));
         setup.checkBox45.UserClick();
         previews.push_back(Preview(setup));
