@@ -1,6 +1,6 @@
 #include "app/KeyOutput.h"
 
-#include "app/SettingsKeys.h"
+#include "platform/SettingsKeys.h"
 #include "platform/Application.h"
 #include "platform/Config.h"
 #include "platform/Keyboard.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/LanguageSelector.h"
+#include "context/LanguageSelector.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "app/FontSettings.h"
-#include "app/LanguageSelector.h"
+#include "context/LanguageSelector.h"
 #include "app/OutputSeparator.h"
 #include "catalogue/FunctionCatalogue.h"
 #include "color/TrxSet.h"
