@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         facts.trx = deviceClass == 0;
         facts.orb = deviceClass == 5;
         FunctionCatalogue catalogue;
-        catalogue.Rebuild(deviceClass, facts);
+        catalogue.Rebuild(DeviceClassOf(deviceClass), facts);
         catalogue.Renumber();
     } // stores every choice and place back into the file
     CloseProgramSettings();
