@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The journal's record of a measurement the session handed over: what reached the program,
 // when, from which instrument, and what each selected function gave and types.

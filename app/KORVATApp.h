@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application framework: settings file, folders, language and its texts, help, fonts and
 // start logo, all application-wide; what the dialogs share with it is kept in the application

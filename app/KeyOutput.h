@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keystroke output: characters and keys typed into the application that has the keyboard focus,
 // never into our own windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // On a desktop where our keystrokes reach only some applications or none (a Wayland session
 // without a route into its applications), the operator is told once per run, in plain words; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main window does with a measurement once it is fetched: it is committed to the
 // journal, typed as a job that waits while a window of ours is active, and shown in the

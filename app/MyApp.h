@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // This program's application object: its life from the command line to shutdown, the menu bar
 // and the dispatch of user events to the instrument session.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: a view of the instrument session. It shows the state the session reports
 // (the connected instrument in the title, the picture of button 1, the enabled buttons and

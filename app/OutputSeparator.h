@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The configurable separator keys typed between values, after each function and after a whole
 // measurement, and the count of separator keys that the move-back separators return over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A settings write that fails is told to the operator once per run, in a box that names the file
 // and the reason, so that a lost choice is never lost in silence. A failure before the texts are

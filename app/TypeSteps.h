@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Types what the measurement cycle decided: texts as keystrokes, separators through their keys.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Typing as a job that can wait: a block is its steps with a position. When a window of ours
 // becomes active in the middle of a block, typing stops at the step and key reached and goes on

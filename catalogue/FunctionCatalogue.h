@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The function list: the output functions the connected instrument offers, in catalogue order,
 // with the operator's choice and output order. Each rebuild stores and deletes every entry and

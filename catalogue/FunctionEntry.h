@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One output function of the catalogue: what the measurement cycle asks the instrument for, how
 // its values are written, where it is offered, and whether and where the operator put it in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The catalogue of output functions as plain data: every function the program can type, in the
 // order in which it is offered.

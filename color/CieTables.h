@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The published CIE tables on the 36-sample grid (380 to 730 nm in 10-nm steps), compiled in
 // from color/data/*.csv.

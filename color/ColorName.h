@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colour name of a measured spectrum, and the observer tables with the operator's notice.
 

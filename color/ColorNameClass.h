@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sorting a CIELAB colour into one of 16 colour-name classes: 0 to 12 chromatic by hue sector,
 // 13 light, 14 medium and 15 dark achromatic.

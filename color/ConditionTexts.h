@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The vocabulary of the measurement conditions: codes, the short keys in which instruments and
 // the device layer exchange them, and their display texts.

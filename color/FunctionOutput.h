@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one output function of the catalogue types for the values the instrument gave: the rules
 // of the measurement cycle without the instrument and the keyboard.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Turns the CIE tables of data/*.csv into a C++ source, so the numbers are kept once, in the
 # form they were published in, and compiled in as constants.
 # Called as: cmake -DDATA_DIR=... -DOUTPUT=... -P GenerateCieTables.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lookups in the text groups of the measurement conditions that stay inside the group: an
 // index past a group's end gives the empty text, not an entry of the group that follows.

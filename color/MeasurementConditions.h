@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record in which a set of measurement conditions travels between the parts of the program.
 

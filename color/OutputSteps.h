@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the measurement cycle types, as data: texts and the separators between them. The rules
 // that decide it stay free of the keyboard, so that tests read them as tables.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "color/Spectrum.h"
 
 void CopyVector(const float* from, float* to, int n) {

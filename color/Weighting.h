@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tristimulus weighting tables: observer colour-matching functions times illuminant power.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application-wide state that the shell and the dialogs share, as one object of the run:
 // the program settings (read and written with the internal error report when they are missing),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Chooses the user-interface language among 25 slots: which are installed, the stored choice,
 // the first-start guess from the system, and the list for the general settings dialog.

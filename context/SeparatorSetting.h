@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A separator's setting: which kind of separator (the code) is typed between values, after each
 // function or after a whole measurement, kept under its own key of group "Settings". The output

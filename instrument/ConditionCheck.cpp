@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping a serial instrument's measurement conditions in step with the operator's: the check
 // that asks before it overwrites them, their download and request, and the filter change that
 // only the operator can make.

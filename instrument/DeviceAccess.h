@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one object through which the program talks to its instrument. It holds one driver per
 // family of instruments (the serial family, the printout instruments, the USB instrument) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two kinds of device class: the configured one (setting "DeviceClass" of group "Settings"),
 // which says which instrument the program connects and how, and the class that a serial

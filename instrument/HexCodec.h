@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The field codec of the instrument protocol: every binary field travels as upper-case
 // hexadecimal digits, multi-byte values least significant byte first.

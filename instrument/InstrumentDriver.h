@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the device access layer asks of one family of instruments: the serial instrument family,
 // the printout instruments or the USB instrument. An operation a family cannot perform keeps

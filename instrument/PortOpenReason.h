@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Why a serial port did not open, in the operator's words: what the system reported (missing
 // device, not a terminal, permission denied, in use, with the process that holds it where /proc

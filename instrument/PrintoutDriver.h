@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The instruments that only send printouts: a plain-text line on the serial port, read line by
 // line. Everything else they cannot do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole printout lines out of the pieces that the serial reads deliver. A read of the printout
 // link ends after a second without a byte or once its reception is used up, often in the middle

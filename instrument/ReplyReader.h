@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reception of one reply line from a byte source, without any port: the part of the protocol
 // that decides which characters form the reply.

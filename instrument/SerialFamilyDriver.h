@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial instrument family (the TRX instruments, the densitometers on their protocol, the
 // Lumetta with its scanning table, the Viseon) through the program's TRXLib: every operation

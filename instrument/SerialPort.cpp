@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "instrument/SerialPort.h"
 #include "instrument/PortOpenReason.h"
 

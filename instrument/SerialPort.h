@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's only access to a COM port: COM1 to COM4 by number, the line settings, writes
 // that discard unread input first, and reads of single characters or lines with a time-out per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Framing of the serial instruments' line protocol: command lines with their wake-up preamble,
 // reception and decoding of replies, the retry rule, and finding the instrument's bit rate and

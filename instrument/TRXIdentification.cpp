@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Identification of the connected instrument and what the program derives from it.
 
 #include <cstring>

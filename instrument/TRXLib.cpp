@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "instrument/TRXLib.h"
 
 bool TRXLib::RequestParameters(int& densityStandard, int& whiteBase, int& illuminant, int& observer,

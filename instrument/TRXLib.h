@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial instrument library the program creates once: the commands of TRXProtokoll plus the
 // parameter request that also reads the extended information of newer instruments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument side's error message and the protocol failure report.
 
 #include <string>

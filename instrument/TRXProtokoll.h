@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands of the serial instruments as typed operations, the identification of the
 // connected instrument, the scanning table, and the instrument side's error messages.

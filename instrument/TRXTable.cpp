@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scanning table between program and instrument: one attempt per command, no preamble.
 
 #include "instrument/TRXProtokoll.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The six-entry condition list of the USB instrument and the program's condition codes: filter,
 // white base, illuminant, Dxx temperature, observer, density standard, in the instrument's words.

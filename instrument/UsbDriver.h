@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The USB instrument through the OrbInterface library: what the library offers, mapped onto the
 // device access operations; it has no name, version or class of its own and keeps one

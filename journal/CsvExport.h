@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Measurements as a table for a file (CSV) or for the clipboard (as a spreadsheet pastes it).
 

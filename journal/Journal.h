@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The measurement journal: every measurement the program fetches, in one SQLite file (WAL).
 // A measurement is committed before its first key is typed; its typing state after the last.

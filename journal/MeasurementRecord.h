@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One measurement as the journal keeps it: what reached the program, what it typed and how far
 // the typing got. Plain data, no toolkit; texts are 8-bit in the program's code page, as typed.

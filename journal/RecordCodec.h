@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The block and the functions of a measurement as the journal stores them: length-prefixed
 // fields ("<length>:<bytes>"), so that any byte of a typed text survives. Decoding refuses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The component library's containers. Unlike the standard ones they check every access and throw
 // the library's errors, so a caller never reads past an end.

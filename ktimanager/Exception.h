@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The errors of the component library. Every failure inside it is thrown as one of these; its
 // callers catch them at their own boundary.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ktimanager/InstrumentInterfaces.h"
 
 // Out-of-line destructors give each interface a single type identity in this library, which the

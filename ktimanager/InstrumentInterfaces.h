@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The instrument component and the interfaces it may offer. An instrument plug-in implements
 // them; a user resolves the instrument by name and asks it for each interface by the names below.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process-wide registry of components. Plug-in libraries register their components when the
 // service loads them; users resolve a component by name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reference-counted pointer of the component library. Every access through a null pointer throws
 // NullPointerException instead of crashing, which is what lets callers treat a missing interface

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Translation between the six-text conditions list that crosses the library boundary and the
 // component library's key/value conditions, and the code tables of colour values and densities.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exported surface of the OrbInterface library, through which the program drives the USB
 // instrument. Every member operation reports success as a bool and lets no exception out; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The binding of one USB instrument through the component library. Built by the OrbInterface
 // singleton; every operation after binding ends with false on any error of the library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object of the platform layer: event loop, user events, wait cursor and the
 // application-wide window, font, menu, help and international settings.

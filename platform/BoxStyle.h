@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kinds, button styles and answers of message boxes, shared by the boxes themselves and by
 // the prompter that code below the window layer asks through.

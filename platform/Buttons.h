@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Push buttons, the OK and Cancel buttons of a modal dialog, bitmap buttons and check boxes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 8-bit code page of the current language. Texts stay 8-bit in the program; the platform
 // converts where it hands text to the toolkit or reads it back from a control.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // INI settings file. Groups and keys are 8-bit texts compared without regard to case; a missing
 // file, group or key reads as empty. The layout of the file is kept as written. Every write

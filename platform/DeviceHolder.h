@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which process holds a device open, as /proc tells it: for the message about a serial port in
 // use. Only processes whose descriptors this user may read are seen (all of them for root).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The device lock: a plain application-wide flag that keeps instrument access serial across the
 // nested event processing of dialogs, boxes and typed keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Knowing that a window has been drawn on the screen: a picture shown during start-up must be
 // seen, and must stay until the window that follows it is there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A font description: face name, height in pixels (the unit of the dialogs' layouts), weight,
 // character set, colours.

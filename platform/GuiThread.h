@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hands work from another thread to the GUI thread: at once (PostToGuiThread) or waiting for it
 // to be done (RunOnGuiThread). The instrument session uses it for boxes, dialogs and typing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shift, Ctrl and Alt as the caller holds them (Windows terms), and the modifier keys held down
 // for them on the device. Ctrl and Alt held together are the third level (AltGr), as Windows

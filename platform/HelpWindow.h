@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own help window: an HTML manual in a browser of its own, one for the program,
 // and the help key (F1) in every window of the program.

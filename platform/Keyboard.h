@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard service: synthetic key events in the Windows virtual-key vocabulary, the key and
 // shift state that type an 8-bit character of the current code page on the current layout, the

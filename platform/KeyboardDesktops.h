@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard back-ends of desktops without the virtual-keyboard protocol.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard on GNOME: mutter's remote-desktop interface on the session bus. One session is held
 // for the whole run on a bus connection of our own (mutter ends a session when the connection
 // that made it closes); keys are pressed by the seat's own keycodes, with the modifiers that

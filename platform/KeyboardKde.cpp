@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard on KDE Plasma: kwin's fake-input interface (version 4), keys pressed by the seat's
 // own evdev codes. kwin offers the interface only to a program that an installed desktop entry
 // names with X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input (our package's tarvolin.desktop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // From the characters of the code page and of a text to their code points and the X keysyms
 // that stand for them.

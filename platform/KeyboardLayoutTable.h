@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which key and level type each character of the code page on a keyboard layout the compositor
 // reports, for back-ends that press the seat's own keys (GNOME's remote desktop, KDE's fake input).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard through the desktop portal's RemoteDesktop interface, where the desktop's own
 // interface is missing or refuses: the portal asks the user in a dialog of its own, at every
 // start of a session, so one session is held for the whole run. Keys are pressed by the seat's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Typing through the keys of the seat's own keyboard layout, for compositors that take key events
 // from us but keep their own keymap (GNOME's remote desktop, KDE's fake input). The keymap comes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard on Wayland compositors that offer the virtual-keyboard protocol: a keyboard of our
 // own on the seat, whose keymap holds every character of the code page. The compositor may
 // replace that keymap by the user's own (sway does on a reload or a change of layout, after which

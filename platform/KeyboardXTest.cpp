@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard on X11: XTest fake key events, keysyms looked up through the XKB key types of the
 // current group, and spare keycodes for characters the layout lacks.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Menu bar and popup menus. A select handler learns the chosen item from GetCurItemId.
 

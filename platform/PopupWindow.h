@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small window of its own over everything, placed in screen pixels, that takes neither the
 // focus nor the activation from the window it belongs to (a help balloon), and where windows

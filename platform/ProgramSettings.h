@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one settings file, opened by the application at start-up. Layers below the
 // application read and write it through these functions. Reads go through the one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way that code below the window layer (the instrument procedures, the colour names)
 // shows a question or a message, switches the wait cursor or beeps. It never opens a box itself:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Inside the platform layer only: a font description as the toolkit's font, for the application
 // font and a window's own alike.

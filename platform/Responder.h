@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scripted interaction for tests: a responder installed here sees every message box and every
 // modal dialog instead of a person. Without a responder everything is real.

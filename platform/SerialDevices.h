@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial devices of this machine, so that the operator can choose the device behind a port
 // by name instead of guessing it.

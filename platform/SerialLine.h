@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial service of the platform layer: one terminal device opened exclusively, raw line
 // settings, writes bounded in time and single-byte reads with a time-out.

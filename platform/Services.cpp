@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small application-wide services: program settings, device lock, message parent, ticks,
 // the internal error report.
 #include "platform/Application.h"

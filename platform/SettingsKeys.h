@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Groups and keys of the program settings file, for the application shell, the instrument
 // session and the dialogs alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program keeps its settings file when the command line names none. Beside the program
 // when it may write there and the tree is a portable one (the staged tree, a copy of its own);

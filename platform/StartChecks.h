@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program checks of its surroundings before the toolkit starts, which would otherwise
 // abort without saying why.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stopping an instrument operation from another thread (File > Quit during a port search), and
 // the waits of the serial layer that honour it: a wait blocks in poll() until its line is ready,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A table of rows of text, one key per row, with a heading, several rows selectable, commands
 // in its context menu with their keys, and a notice when it is scrolled near its end (to load

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixed texts and pictures, group frames, edit fields, and the numeric and date fields.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fitting texts to the room a control has: wrapped heights, middle elision, entry tool tips,
 // and the toolkit's own name and version (for the about box).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An off-screen image to compose and inspect pictures pixel by pixel before a window shows them.
 

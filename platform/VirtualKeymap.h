@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keymap of our own virtual keyboard on Wayland: every character of the code page on a key
 // of its own, so that typing never depends on the layout the user has chosen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keymap a Wayland compositor sends its clients with the keyboard's keymap event.
 

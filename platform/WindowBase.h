@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window of the platform layer that every window and control derives from. Positions and
 // sizes are absolute pixels in the parent's client area. Texts are 8-bit in the current code

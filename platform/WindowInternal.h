@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the families of windows and controls share and no caller sees: the parent widget that a
 // child's widget goes into, and the widgets that report pointer and focus events to their Window.

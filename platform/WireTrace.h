@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hex dump of instrument traffic behind the logging category "tarvolin.wire", off unless
 // switched on (QT_LOGGING_RULES="tarvolin.wire.debug=true"). A developer's aid, not a log file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A thread of its own with an event loop: work posted to it runs there in posting order, and
 // timers created by that work expire there.

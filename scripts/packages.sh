@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian packages that building, testing and packaging need; sourced by scripts/run, scripts/test
 # and scripts/package.
 TARVOLIN_PACKAGES=(

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads texts of the language files; sourced by scripts/run, the end-to-end tests and the
 # figures scripts, which name output functions by the words the program shows.
 

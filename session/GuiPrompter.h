@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The prompter of the instrument session: a box asked for on the worker thread is shown on the
 // GUI thread by the prompter that was current before (the window's boxes, or a test's

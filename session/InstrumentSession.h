@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The instrument session: the instrument library and the device access layer, owned here and
 // used on one worker thread for the whole run. Connecting, the search, the conditions, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One measurement as it left the instrument session for the GUI thread: plain data, complete
 // enough to be typed, stored or typed again without asking the instrument.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The requests of one measurement, each kind of data asked of the instrument once: the colour
 // name and the spectrum of the same measurement share one spectrum request. A request that fails

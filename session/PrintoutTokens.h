@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printout text of an instrument as the printout cycle types it. Plain functions on bytes
 // with no toolkit in them, so that a fuzzer can drive them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session's measurement mode, measurement conditions and white calibration.
 
 #include "color/ConditionTexts.h"

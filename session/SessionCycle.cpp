@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session's measurement cycle: asks the instrument for a new measurement and hands the
 // values of the selected output functions to the GUI thread, which types them; or forwards the
 // printout of a printing instrument.

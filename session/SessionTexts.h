@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts of group "SessionMessages": what the session says in the status bar and its boxes.
 

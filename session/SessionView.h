@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The GUI side of the instrument session. The session calls every operation on the GUI thread
 // and, but for ShowState and Quit, waits for it, so the worker thread touches no window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text groups and entries of the main window, which the session shows in its boxes and status
 // fields too.

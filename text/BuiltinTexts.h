@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's English text files as they were when it was built: the texts it falls back to
 // when an English file is missing or cannot be used, and the measure of what a file of the same

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Turns the English language files into a C++ source, so that the program keeps a copy of its
 # English texts that a missing or damaged file cannot take away. The bytes are kept exactly as
 # the files hold them (windows-1252, CR LF) and are read by the same parser as the files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The framework's settings dialog: language, measurement conditions and the framework options
 // (colour system, metamerism test illuminants, averaging, white calibration, measurement at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A push button that shows an image, draws its own disabled look and can show a balloon help
 // text when the pointer rests on it.

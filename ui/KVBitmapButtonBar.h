@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A row or column of bitmap buttons that the bar creates, lines up and owns. In dialogs the bar
 // stacks its buttons at the top right; the standard kinds bring their own label and image.

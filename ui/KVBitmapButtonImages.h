@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of the bitmap buttons: resources by number, the transparent background and the
 // derived disabled look.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The about box: the logo picture, then what the program is (version, build date, licence and
 // the libraries it runs on) and an OK button. A click on the picture ends it with 1, OK (Enter,

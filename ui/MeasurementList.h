@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The measurement list of the main window: the last measurements of the journal, newest first,
 // one row each with time, instrument, values as typed and state; pages back on scrolling.

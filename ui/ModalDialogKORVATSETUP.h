@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls of the settings dialog resource 10047, at their pixel positions. The texts are
 // set by the dialog class that uses it.

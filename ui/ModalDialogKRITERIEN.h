@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls of the search-criteria dialog resource: a date range, a designation pattern, an
 // additional-description pattern and a search button. The program itself never opens it; a

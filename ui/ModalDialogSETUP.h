@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls of the output setup dialog resource: the lists of available and selected
 // functions with the buttons that move functions between them, the three separator lists and

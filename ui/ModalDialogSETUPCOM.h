@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls of the port and device-class dialog resource: the serial port with the device
 // behind it on this machine, the device class and the line parameters of a generic printout

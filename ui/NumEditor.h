@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's numeric entry field: a text field holding one value inside a range, checked
 // while the user types, with a spin button that steps through "round" values.

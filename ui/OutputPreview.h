@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one measurement types with a choice of functions, separators and labels, as one line for
 // the operator to read: sample values with each function's decimals, separator keys as symbols.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Positions a dialog before it is shown: centred on a reference window, centred on the screen
 // or cascaded from the reference, and never beyond the screen's right or bottom edge.

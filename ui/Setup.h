@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The output setup dialog: which functions of the catalogue are typed after each measurement and
 // in which order, the separators between values, after each function and after a measurement,

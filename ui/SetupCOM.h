@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The port and device-class dialog: which instrument is attached, on which serial port and, for
 // a generic printout device, with which line parameters. Each port shows the device it stands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ShowControls.h"
 
 void ShowAt(Window& control, int x, int y, int width, int height) {

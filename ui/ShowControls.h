@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Laying out a dialog's controls: one control at its place, shown; a group shown or hidden
 // together.

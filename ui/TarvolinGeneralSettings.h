@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's settings dialog: measurement mode, photometric mode of emission measurements,
 // measurement conditions and language. The framework options of the base stay hidden; the rows

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Figures of the measurement cycle against trxsim pacing its line at 9600 bit/s.
 
   bench/cycle/measure.py [BUILD_DIR] [--count N] [--idle SECONDS] [--display :N]

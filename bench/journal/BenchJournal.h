@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What both journal benchmarks measure on: a sample measurement and a journal grown to
 // 100,000 of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the measurement journal, printed, never asserted:
 //   the cost of journaling one measurement (Add, committed and synced, then its typing state);
 //   the time to open a journal of 100,000 measurements and read the list's first page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time from opening a journal of 100,000 measurements to the measurement list shown with its
 // first page, in a real window (offscreen unless QT_QPA_PLATFORM says otherwise). Printed.
 //   journal_list_bench [FOLDER]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of a poll and of a colour request against trxsim pacing its bytes at 9600 bit/s, next
 // to the time their bytes need on the wire, and the wake-ups and CPU time of the waiting thread
 // per poll: with the serial waits blocking, and with the GUI thread's idle hook installed.

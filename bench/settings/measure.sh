@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a large settings file costs: the staged program connects to trxsim under Xvfb, once with
 # a small settings file and once with the same settings behind 11 MB of other keys. Prints, for
 # each, the time from start to the main window titled with the connected instrument, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parse time of a language text file with 10,000 entries in 100 groups.
 #include "text/Text.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Figures of the start-up: time from start to the main window shown and peak resident memory of
 # the staged program under Xvfb (median of several runs), and the parse time of a text file with
 # 10,000 entries. Usage: bench/startup/measure.sh [build dir]

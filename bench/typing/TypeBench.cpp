@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Types the content of a file (8-bit, windows-1252) into the focused X client with TypeText and
 // prints the steady clock's seconds when typing started and ended.
 //   tarvolin_typebench TEXTFILE

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Typing throughput: characters per second delivered complete and in order into a plain X
 client, Tarvolin's keystroke output next to `xdotool type --delay 0`, on the us and de layouts,
 with the count of wrong or missing characters (edit distance to the text sent).

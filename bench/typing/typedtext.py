@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the typing benchmarks send and how they compare what arrived with it."""
 
 # Printable ASCII and the windows-1252 characters that values and texts use.

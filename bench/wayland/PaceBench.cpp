@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Types the content of a file (8-bit, windows-1252) through GNOME's remote desktop or KDE's fake
 // input with a chosen least time between key events, to find the pace the compositor takes
 // without cutting off the receiving client. Prints the steady clock's seconds when typing started

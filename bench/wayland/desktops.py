@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Headless GNOME (mutter) and KDE (kwin) desktops with our native receiver in front, for the
 Wayland benchmarks; the same set-up as tests/wayland/HeadlessDesktop."""
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Typing throughput on Wayland: characters per second delivered for 2,000 characters of the code
 page, with the count of wrong or missing characters (edit distance to the text sent), in one run:
 - into a terminal under a headless sway: Tarvolin's virtual-keyboard back-end next to `wtype`;

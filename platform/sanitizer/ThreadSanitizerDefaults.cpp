@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into every program of the thread-sanitizer build. The toolkit's libraries are not built
 // with the sanitizer, so it cannot see their own synchronisation (their locks are futexes): what
 // it reports between the toolkit's own threads (the image scaling of its thread pool, the

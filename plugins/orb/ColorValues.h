@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the simulated instrument computes from a measured reflectance spectrum: colour vectors
 // and densities, under the conditions the user set. Unsupported conditions throw the component

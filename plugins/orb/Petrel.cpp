@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The component "Petrel": a simulated USB spectrophotometer and the interfaces it offers. Every
 // interface object shares the one PetrelDevice of its instrument.
 

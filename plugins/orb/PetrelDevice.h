@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state of one simulated instrument, shared by all interfaces of its component: whether it is
 // attached, the samples it measures in turn, its last measurements, its measurement key and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The samples the simulated instrument measures, as reflectance factors (1 = perfect white) on
 // the 36-point grid from 380 to 730 nm.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the simulated instrument is set up, read from the environment when the instrument
 // component is created (each time a user resolves it):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user events of menus and buttons reach the instrument session as its commands.
 
 #include "app/MyApp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window and its instrument session in a program folder with the staged texts and the
 // simulated USB instrument, started as the program starts them, with COM1..COM4 leading to a

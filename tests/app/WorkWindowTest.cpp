@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window against trxsim, a scripted serial peer and the simulated USB instrument:
 // connect, disconnect, the state that follows, the mode, the conditions and the calibration.
 

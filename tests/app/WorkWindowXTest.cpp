@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Button 1 of the main window clicked on a real X server, as the operator clicks it.
 
 #include "tests/app/WorkWindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement cycle of the main window against trxsim, driven by its own timer, typing on
 // the recording back-end.
 

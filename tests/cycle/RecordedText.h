@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text that recorded key events type on the recording back-end's US layout: Enter as "\n",
 // Tab as "\t", other keys without a character as <Name>.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Output steps as one line to compare in tables: texts as they stand, "|" for the item
 // separator, "#" for the function separator and "=" for the block separator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TypeSteps.h"
 #include "app/OutputSeparator.h"
 #include "color/FunctionOutput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvolin-probe run as a program against trxsim: what it prints, and how it fails.
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device access layer with trxsim: the serial column, the condition check with its
 // question, the download and the filter change the operator makes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device access layer with the simulated USB instrument: what it answers for itself, what
 // it refuses, and its measurement conditions in both directions.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a value: the digits, the rounding, the separator and the padding.
 
 #include <cmath>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a copy of the staged program whose English application texts (LNG/TRVL1.lng) are
 # damaged: one box about the file comes first, then the main window with its three menus, each
 # opened through the mnemonic of its English title, which only the texts built into the program

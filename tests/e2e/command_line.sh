@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The staged program's answers before the toolkit starts: a word that is no option ends it with
 # the usage text and exit status 2 and makes no file; without a display it says what it tried in
 # one line and exits with 1; --version names the licence.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The first start with no instrument: COM1 to COM4 name devices that are not there. The status
 # bar (logged to standard error through TARVOLIN_LOG_STATUS) names each port as the search tries
 # it and ends with "No instrument found"; the time from start to that line is printed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # With a simulated Lumetta connected, opens the general settings through the settings menu,
 # chooses the 10 degree observer and emission with the pointer and the keyboard, confirms with
 # OK and checks that the instrument was switched to emission (command 4D with 157) and got the

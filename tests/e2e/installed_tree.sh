@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix as a package would and runs it as a normal user who
 # may not write the installed tree: the commands in bin/ start it through their links, the data
 # comes from share/tarvolin, the settings go to ~/.config/tarvolin/ (made from the

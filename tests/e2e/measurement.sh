@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The staged program against trxsim on a mapped port, typing into key_receiver (a plain X client
 # with the focus) under a private Xvfb with the given keyboard layout; what arrives is checked
 # character for character.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # With a serial instrument connected, the operator picks "CIE Lab" in the output setup dialog
 # and Tab between its values, with the keyboard alone; the next measurement then arrives in a
 # plain X client as the three values, Tab between them, Enter after the function and after the

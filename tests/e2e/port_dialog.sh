@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program with nothing connected, opens "Port and instrument" through the settings
 # menu, chooses device class 0 (which brings the port row back) and the port whose device is a
 # simulated instrument with the pointer and the keyboard, and presses OK: the instrument must

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How the program stops what it does with an instrument. During the start-up search of four
 # silent ports (terminals that never answer) Escape stops the search at once, and File > Quit
 # ends the program within a second. SIGTERM while it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the staged program through a symbolic link elsewhere, through PATH and through a
 # relative path: each time it must find its texts (no box, three menus). Then --help and
 # --version answer without a display and leave no file behind.

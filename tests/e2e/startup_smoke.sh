@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the staged program under a private Xvfb with "-S" and "-o" on a settings file that names
 # only an unplugged instrument, checks its window title, its three menus and the settings file,
 # and quits through the quit item of the first menu. It starts without XDG_RUNTIME_DIR, as from a root shell, and must say

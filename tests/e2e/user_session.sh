@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced after xsession.sh: what a normal user does with an installed Tarvolin. The sourcing
 # script sets RUN (the command prefix that runs a program as that user, in the user's
 # environment, with the installed commands on PATH), SETTINGS (where the user's settings file

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end scripts: a private Xvfb, and starting, checking and quitting the
 # program there. TMP is a folder of its own, removed at exit; APP (the program), then SIM
 # (trxsim) and RECV (a receiving X client) are killed at exit.

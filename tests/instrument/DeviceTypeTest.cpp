@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device-type code and the shown name, from class, name and software version.
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command lines, preambles, retries and reply rules on the wire, against a scripted far end.
 
 #include <bit>

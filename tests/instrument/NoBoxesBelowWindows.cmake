@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when code below the window layer opens a box or sets the cursor itself instead of asking
 # the prompter (platform/Prompter.h): instrument/ and color/ include no box header, and
 # instrument/ not the application object. color/TrxSetVisual is a dialog and may.

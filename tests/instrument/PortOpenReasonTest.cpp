@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The box of a port that does not open names the port and the reason the system gave.
 
 #include <filesystem>

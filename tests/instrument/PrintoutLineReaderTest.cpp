@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole printout lines: the reader on buffers, and the printout link over a real
 // pseudo-terminal with a peer that sends slowly, for long or in one long line.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument's boxes, wait cursor and beep reach the installed prompter and nothing else.
 
 #include <string>

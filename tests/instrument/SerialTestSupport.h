@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the serial tests share: the far end of a pseudo-terminal played from a script, trxsim as
 // a child process, and a fixture that maps COM1..COM4 to paths in a temporary folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stopping the serial layer from another thread, and waits that block without dispatching
 // events.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument side's language files: every group it looks up, fully populated, in each
 // language.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The protocol against the simulated instrument: link search, identification, values, status
 // bytes, scanning table, printout and faults.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field codec and the reply reader on byte buffers, without a port.
 
 #include <cstring>

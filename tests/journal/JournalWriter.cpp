@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes to a journal as the program does, for the tests that kill it or starve it of disk.
 //   journal_writer FILE crash        adds measurements and steps their state until killed;
 //                                    prints "added ID" once each is committed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // First: the toolkit's "slots" keyword would break it.
 #include "text/Text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A keyboard back-end that passes everything to another one and runs a hook after each key
 // released (modifiers not counted), so that a test can act after the k-th key.

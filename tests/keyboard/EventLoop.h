@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Waiting in the keyboard tests: the loop runs meanwhile (the keyboard's timers, our windows).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain X client for the keyboard tests and the typing benchmark: it takes the keyboard focus
 // and appends what every key press gives, as a real application reads it, to a log file.
 //   key_receiver LOG [--times]

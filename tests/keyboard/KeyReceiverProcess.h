@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The receiving X client (key_receiver), which logs every key it gets into a file.
 

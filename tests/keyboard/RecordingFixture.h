@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keys go to a recording back-end; the program settings live in a fresh file.
 

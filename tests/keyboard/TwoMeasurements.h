@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Two measurements for the typing-job tests: Tab between the items, a blank after the function and
 // Enter after each block. The second must follow the whole first one, never mix into it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Types one journaled measurement into whatever has the focus on DISPLAY, the way the program
 // does, and stops dead after its k-th key, for a test that kills it there:
 //   typing_driver JOURNAL K     prints "added ID", then "key K" when the k-th key is out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The focus moving into a window of ours after the k-th key of a block, on Wayland: a headless
 // sway with a terminal that keeps every byte, our virtual keyboard, and a Qt window of ours on
 // the same compositor. The rest of the block waits and arrives whole once our window is gone.

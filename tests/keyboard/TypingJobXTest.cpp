@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A block typed into a real X client while the focus moves into a window of ours after its k-th
 // key: the rest waits and arrives once the focus is back, character for character, once.
 #include "app/OutputSeparator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard tests under X run against a private Xvfb, started before the QApplication so
 // that our own windows are real X windows on it.
 

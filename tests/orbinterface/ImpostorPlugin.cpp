@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plug-in whose "Petrel" is a plain component, not an instrument.
 #include "ktimanager/Plugin.h"
 

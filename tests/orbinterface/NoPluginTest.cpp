@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole path when no plug-in is there to load: every operation answers false, and nothing
 // crashes or hangs. Runs in its own executable so that no earlier test has loaded a plug-in.
 #include "orbinterface/OrbInterface.h"

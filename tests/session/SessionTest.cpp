@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instrument session on its own thread: commands that arrive while it talks to the
 // instrument wait their turn and run once, and a box left open costs no processor time.
 

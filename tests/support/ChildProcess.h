@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helper processes of the tests (compositors, buses, simulators, the program itself), started
 // with an environment of their own and ended at the end, and the file a receiving one writes.

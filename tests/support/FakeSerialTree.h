@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder standing for /dev: names that are links to pseudo-terminals (serial devices that
 // answer), plain files and links to nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private X server for tests: Xvfb on a free display, without TCP and without the reset that
 // would drop the keyboard layout when its last client leaves. DISPLAY names it while it runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/Text.h"
 #include "platform/Responder.h"
 #include "tests/support/TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks that a dialog as shown shows everything: each label its whole text, each button and
 // list its text, every control inside the dialog, and the dialog itself on the screen with room

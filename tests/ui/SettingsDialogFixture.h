@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A runtime tree in a temporary folder with the shipped texts, the framework started on a
 // settings file the test writes, and a responder that acts on the dialog.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The dialogs' text-fit tests on the screens they must fit, each on a private Xvfb: 1366 x 768
 # at 96 dpi and 1280 x 1024 scaled 2x (640 x 512 pixels of the program).
 #   tests/ui/fit_screens.sh UI_TESTS [SHOTS_DIR]

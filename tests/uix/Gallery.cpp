@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the bitmap buttons, a balloon and the logo windows for screenshots (HACKING.md):
 //   ui_gallery bar|buttons|startlogo|about [country code, 1 or 49]
 // "bar": every standard kind enabled and disabled; "buttons": the main window's three buttons

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the whole screen of the current display as a PNG file, for screenshots where
 // ImageMagick's import is not installed:  ui_grab FILE.png [X Y WIDTH HEIGHT]
 #include <QGuiApplication>

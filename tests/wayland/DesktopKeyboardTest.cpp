@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GNOME and KDE back-ends against the real compositors, headless, typing into our native
 // receiver with the keyboard focus, on the us and de layouts: what the key output types arrives
 // character for character from the first key of a new session on, and a character the layout

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's locale service (org.freedesktop.locale1) as far as a plain mutter asks it: the
 // keyboard layout. mutter without a shell takes its keymap from there, so a headless GNOME on a
 // private "system" bus gets the layout a test chooses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop portal's RemoteDesktop interface as a desktop offers it, standing in for
 // xdg-desktop-portal: sessions, devices, the start that the user grants or refuses, and the keys,
 // which it hands on to a session of mutter's remote-desktop interface as GNOME's portal does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/wayland/HeadlessDesktop.h"
 
 #include "tests/support/ChildProcess.h"

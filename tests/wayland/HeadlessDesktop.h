@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A headless GNOME (mutter) or KDE (kwin) compositor on a private session bus and runtime folder,
 // with our native receiver (tests/support/wayland-receiver) holding the keyboard focus: a real

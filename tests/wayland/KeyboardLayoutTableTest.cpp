@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which key and level type each character on a desktop's own layout, for the GNOME and KDE
 // back-ends: compiled from the layouts as the compositors compile them, every character that
 // gets a key comes out of that key with the modifiers its shift state presses, and what a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the operator is told of characters that could not be typed: once each, in a box that
 // waits until no measurement is being typed, since a box in the middle of one would take the
 // focus from the application receiving the rest.

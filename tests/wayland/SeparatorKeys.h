@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The separator keys and Caps Lock through the key output, as the Wayland typing tests check them
 // on every route.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Wayland compositor that offers a seat and nothing else, as GNOME and KDE Plasma do for the
 // purpose of typing: no virtual keyboard. Serves its socket on a thread of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A headless sway with one terminal in raw mode that writes every byte it receives to a file: a
 // real Wayland client with the keyboard focus, for typing tests. sway refuses to run as root, so

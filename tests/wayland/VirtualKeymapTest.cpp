@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keymap of our virtual keyboard, compiled as a compositor compiles it: each character of the
 // code page comes out of the key and shift state that ScanChar gives for it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual-keyboard back-end against a real compositor: what the key output types arrives in
 // a terminal with the focus, character for character, from the first key on.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What tarvolin-probe tells the operator when a port does not open or an instrument's answer
 // fails: the port as given, the reason, and what to do about it.

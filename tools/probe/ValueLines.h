@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values of one group of a measurement as a line of text: as the measurement cycle asks for
 // them and as the program types them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvolin-probe: connects an instrument the way the program does, prints what it identified and
 // its measurement conditions, and optionally the values of the next measurements, for
 // technicians and scripts. It works through the device access layer alone; messages that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build tool: renders an SVG picture into a Windows bitmap file of a given size.
 //   tarvolin-svgtobmp input.svg output.bmp width height
 // The SVG paints its own background, so the bitmap's top-left pixel is the colour that a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The demo's samples: reflectance curves of a few real-looking objects (a white tile, saturated
 // and pastel colours, a grey, a black) measured in turn, each with the standard it is compared

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the simulated instrument answers: one command line in, the bytes to send back out.
 // Knows nothing about the pseudo-terminal, so that the answers can be read as a table.

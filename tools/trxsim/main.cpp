@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // trxsim: a simulated serial instrument on a pseudo-terminal, for tests and demos.
 //
 // It prints the path of its terminal on the first line of standard output (and makes a symlink

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the locale variables (LC_ALL, LC_MESSAGES, LANG) and, for the locales that
 // name no language, the win.ini of windir, all arbitrary, through the first start's language
 // detection. It always ends with one of the language slots.

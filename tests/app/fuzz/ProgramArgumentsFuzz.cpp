@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the program's command line as arbitrary words (the input split at NUL
 // bytes). The settings file is a word that was given, a language code has at most five digits,
 // only "--help" and "--version" ask for information, and only a word that starts with "-" is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: a settings file of arbitrary bytes read by everything that takes a value from
 // it: the choice and place of the output functions, the separators, the font, the measurement
 // condition words, the language index and the port paths. Each reader ends with a value it can

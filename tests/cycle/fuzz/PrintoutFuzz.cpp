@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: arbitrary bytes as an instrument's printout through the printout rules. The
 // first byte chooses the function code and the decimal separator.
 

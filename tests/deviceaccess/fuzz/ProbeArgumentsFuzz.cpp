@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: tarvolin-probe's command line as arbitrary words (the input split at NUL
 // bytes). A refused line always says why; an accepted one (other than --help and --version)
 // names one instrument and a count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the condition list of the USB instrument with arbitrary entries (missing
 // ones, odd words, temperatures of any size), read into program codes, written back as the
 // list that sets the instrument, and read again. The written list always has its six entries,

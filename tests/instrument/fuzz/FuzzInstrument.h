@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fuzz targets of the serial instrument share: COM1 leads to a pseudo-terminal whose far
 // end answers every command line with the next reply taken from the input, so that the

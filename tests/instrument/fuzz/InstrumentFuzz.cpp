@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer targets of the serial instrument: arbitrary replies, one for each command line the
 // program sends, through one of the program's operations on a real pseudo-terminal. Built once
 // for each outside input (INSTRUMENT_FUZZ_OPERATIONS): the meaning of each command's reply, the

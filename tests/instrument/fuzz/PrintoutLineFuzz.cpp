@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: a printout stream of arbitrary bytes cut into reads as the printout link
 // delivers them (up to a line end, or a part of a line when a read timed out), with arbitrary
 // pauses, through the line reader. Every byte is handed out once and in order; a piece ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: arbitrary bytes through the reply reader and the field decoder. The first
 // byte chooses the poll flag and the order of fields to decode.
 

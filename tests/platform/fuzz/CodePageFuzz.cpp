@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: arbitrary bytes through the code-page conversions of every code page. The
 // first byte picks the code page. Text from the code page becomes valid UTF-8; what comes back
 // from UTF-8 converts the same way again (for the one-byte code pages, where every character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: a settings file of arbitrary bytes, one key written into it. The key reads
 // back as written from the file on disk, and the other keys asked for read as before.
 

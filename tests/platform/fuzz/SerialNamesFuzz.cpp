@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: a device folder whose serial/by-id names, link targets and tty* nodes are
 // arbitrary (links into nowhere, loops, odd bytes, endless digits) through FindSerialDevices.
 // Every device found lies in the folder or behind one of its links, and none is listed twice.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain native Wayland client for typing tests: one window that takes the keyboard focus and
 // appends the text of every key it receives to a file, through the keymap the compositor gives
 // it. Cursor and editing keys are written as a terminal would send them, so that tables of

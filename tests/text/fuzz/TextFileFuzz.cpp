@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: a language text file of arbitrary bytes. Whatever loads, every entry of
 // every group can be read, and nothing it holds outlives FreeResources (the leak check).
 
