@@ -26,117 +26,45 @@
 
 namespace {
 
-// The application-wide state, created by InitFramework and destroyed by ExitFramework.
-std::unique_ptr<std::string> programFile;
-std::unique_ptr<std::string> settingsFile; // decided on first need, for the whole run
-std::unique_ptr<FontSettings> fontSettings;
-std::unique_ptr<Help> helpFile;
-StartupLogo* startupLogo = nullptr;
-ApplicationContext& Context() {
-    return ApplicationContext::Current();
-}
-
-const char* Module = "kvapp";
 // How long start-up waits at most for the start logo to be on the screen.
 constexpr int StartupLogoPaintWait = 1000;
 
-std::string Parent(const std::string& path) {
-    return std::filesystem::path(path).parent_path().string();
+} // namespace
+
+KORVATApp::KORVATApp() {
+    context.Install();
 }
 
-} // namespace
+KORVATApp::~KORVATApp() = default;
 
 std::string KORVATApp::GetSettingsFileName() {
     if (settingsFile)
         return *settingsFile;
-    std::filesystem::path file(GetProgramFile());
-    const std::string beside = GetProgramDir() + "/" + file.stem().string() + ".ini";
-    if (!programFile)
+    const std::string programFile = context.ProgramFile();
+    const std::string beside = context.ProgramFolder() + "/" +
+                               std::filesystem::path(programFile).stem().string() + ".ini";
+    if (programFile.empty())
         return beside;
     // An installed program's folder is not the user's to write.
     SettingsFolderFailure folderFailure;
-    settingsFile = std::make_unique<std::string>(ChooseSettingsFile(
-        beside, SettingsEnvironment::FromProcess(GetProgramDir()), "tarvolin", &folderFailure));
+    settingsFile = ChooseSettingsFile(beside, SettingsEnvironment::FromProcess(GetProgramDir()),
+                                      "tarvolin", &folderFailure);
     NoteSettingsFolderFailure(folderFailure.folder, folderFailure.reason);
     return *settingsFile;
 }
 
-std::string KORVATApp::GetProgramFile() {
-    return programFile ? *programFile : std::string();
-}
-
-std::string KORVATApp::GetProgramDir() {
-    CheckPointer(programFile.get(), Module, __DATE__, __TIME__, 205);
-    return programFile ? Parent(*programFile) : std::string();
-}
-
-std::string KORVATApp::GetBaseDir() {
-    return Parent(GetProgramDir());
-}
-std::string KORVATApp::GetLanguageDir() {
-    return DataFolder(GetProgramDir()) + "/LNG";
-}
-std::string KORVATApp::GetDocDir() {
-    return DataFolder(GetProgramDir()) + "/DOC";
-}
-
 void KORVATApp::LoadTextGroup(const std::string& baseName) {
-    const LanguageSelector* languageSelector = GetLanguageSelector();
+    const LanguageSelector* languageSelector = context.Languages();
     unsigned short code = languageSelector ? languageSelector->GetCountryCode() : 1;
     Text::LoadText(GetLanguageDir() + "/" + baseName, code);
-}
-
-std::string KORVATApp::ReadSetting(const std::string& group, const std::string& key) {
-    return Context().ReadSetting(group, key);
-}
-
-std::string KORVATApp::ReadSettingDefault(const std::string& group, const std::string& key,
-                                          const std::string& defaultValue) {
-    return Context().ReadSettingDefault(group, key, defaultValue);
-}
-
-void KORVATApp::WriteSetting(const std::string& group, const std::string& key,
-                             const std::string& value) {
-    Context().WriteSetting(group, key, value);
-}
-
-Config* KORVATApp::GetProgramSettings() {
-    return Context().ProgramSettings();
-}
-
-int KORVATApp::ReadMeanCount() {
-    return Context().ReadMeanCount();
-}
-
-void KORVATApp::WriteMeanCount(int count) {
-    Context().WriteMeanCount(count);
-}
-
-LanguageSelector* KORVATApp::GetLanguageSelector() {
-    return Context().Languages();
-}
-FontSettings* KORVATApp::GetFontSettings() {
-    return fontSettings.get();
-}
-int KORVATApp::GetColorSystem() {
-    return Context().ColorSystem();
-}
-void KORVATApp::SetColorSystem(int value) {
-    Context().SetColorSystem(value);
-}
-
-void KORVATApp::SetInstrumentLibrary(const TRXLib* library) {
-    Context().LendInstrumentLibrary(library);
-}
-
-const TRXLib* KORVATApp::GetInstrumentLibrary() {
-    return Context().InstrumentLibrary();
 }
 
 void KORVATApp::InitFramework(int argc, const char* const* argv, const std::string& textFileCode) {
     const FrameworkArguments args = ScanFrameworkArguments(argc, argv);
     EnableSVLook(false);
-    programFile = std::make_unique<std::string>(ProgramFilePath(argc > 0 ? argv[0] : nullptr));
+    // This application's context is the one of the run, also after another one was made.
+    context.Install();
+    context.SetProgramFile(ProgramFilePath(argc > 0 ? argv[0] : nullptr));
     SetResourceFolder(PictureFolder(GetProgramDir()));
     StartSettingsWriteReport();
     OpenProgramSettings(GetSettingsFileName());
@@ -146,9 +74,9 @@ void KORVATApp::InitFramework(int argc, const char* const* argv, const std::stri
         LanguageSelector temporary(*GetProgramSettingsConfig(), availability);
         temporary.SetLanguageByCode(static_cast<unsigned short>(args.languageCode));
     }
-    Context().SetLanguages(
+    context.SetLanguages(
         std::make_unique<LanguageSelector>(*GetProgramSettingsConfig(), availability));
-    const LanguageSelector* languageSelector = GetLanguageSelector();
+    const LanguageSelector* languageSelector = context.Languages();
     SetCodePage(languageSelector->GetCodePage());
 
     FontSettings::Script script = languageSelector->IsJapanese()  ? FontSettings::Script::Japanese
@@ -158,7 +86,7 @@ void KORVATApp::InitFramework(int argc, const char* const* argv, const std::stri
     ChangeAppFont(fontSettings->GetAppFont());
 
     if (!args.noLogo) {
-        startupLogo = new StartupLogo(nullptr);
+        startupLogo = std::make_unique<StartupLogo>(nullptr);
         startupLogo->Show();
         // A fixed number of dispatches ends before the display server has shown the window.
         WaitUntilPainted(*startupLogo, StartupLogoPaintWait);
@@ -169,8 +97,8 @@ void KORVATApp::InitFramework(int argc, const char* const* argv, const std::stri
     ChangeHelp(helpFile.get());
     EnableHelp(3);
 
-    Context().SetColorSystem(static_cast<int>(
-        TextToLong(ReadSettingDefault(SettingsKeys::Settings, SettingsKeys::ColorSystem, "1"))));
+    context.SetColorSystem(static_cast<int>(TextToLong(
+        context.ReadSettingDefault(SettingsKeys::Settings, SettingsKeys::ColorSystem, "1"))));
 
     International international = International::FromSystem();
     international.ChangeDateDayLeadingZero(true);
@@ -183,25 +111,24 @@ void KORVATApp::CloseStartupLogo() {
     if (!startupLogo)
         return;
     startupLogo->Hide();
-    delete startupLogo;
-    startupLogo = nullptr;
+    startupLogo.reset();
 }
 
 void KORVATApp::CloseStartupLogoWhenPainted(Window& mainWindow) {
     if (startupLogo)
-        WhenPainted(mainWindow, [] { CloseStartupLogo(); });
+        WhenPainted(mainWindow, [this] { CloseStartupLogo(); });
 }
 
 void KORVATApp::ExitFramework() {
-    SetInstrumentLibrary(nullptr);
+    context.LendInstrumentLibrary(nullptr);
     CloseProgramSettings();
     StopSettingsWriteReport();
     settingsFile.reset();
     ChangeHelp(nullptr);
     helpFile.reset();
     fontSettings.reset();
-    Context().SetLanguages(nullptr);
-    programFile.reset();
+    context.SetLanguages(nullptr);
+    context.SetProgramFile({});
     CloseStartupLogo();
     HideBalloon();
     Text::FreeResources();

@@ -81,7 +81,7 @@ void MyApp::Main(int argc, char** argv) {
         // Boxes the session asks for on its thread open here, over the main window.
         GuiPrompter prompter;
         InstrumentSession instrument(*mainWindow, GetProgramDir());
-        SetInstrumentLibrary(instrument.Library());
+        Context().LendInstrumentLibrary(instrument.Library());
         mainWindow->Attach(&instrument);
         session = &instrument;
         sessionRunning = true;
@@ -95,7 +95,7 @@ void MyApp::Main(int argc, char** argv) {
         session = nullptr;
         instrument.Shutdown();
         sessionRunning = false;
-        SetInstrumentLibrary(nullptr);
+        Context().LendInstrumentLibrary(nullptr);
     }
     ReleaseTerminationSignals();
     StopWatchingKeyboardProblems();

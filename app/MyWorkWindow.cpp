@@ -69,7 +69,7 @@ MyWorkWindow::MyWorkWindow(const std::string& journalFile)
     Show();
     const Config* settings = GetProgramSettingsConfig();
     const std::string settingsFile = settings ? settings->GetPathName() : std::string();
-    desk->OpenJournal(journalFile, settingsFile, KORVATApp::GetProgramFile());
+    desk->OpenJournal(journalFile, settingsFile, ApplicationContext::Current().ProgramFile());
 
     // Escape stops a search or a connect, as button 1 does while it runs.
     OnEscapeKey(*this, [this] {

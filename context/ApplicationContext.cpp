@@ -5,19 +5,49 @@
 #include "platform/Config.h"
 #include "platform/InternalError.h"
 #include "platform/ProgramSettings.h"
+#include "platform/Files.h"
 #include "platform/SettingsKeys.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 // The framework's module in the internal error report.
 const char* Module = "kvapp";
+ApplicationContext* installed = nullptr;
 } // namespace
 
 ApplicationContext::ApplicationContext() = default;
-ApplicationContext::~ApplicationContext() = default;
+
+ApplicationContext::~ApplicationContext() {
+    if (installed == this)
+        installed = nullptr;
+}
 
 ApplicationContext& ApplicationContext::Current() {
-    static ApplicationContext context;
-    return context;
+    if (!installed) {
+        // Nothing below the application can go on without its settings.
+        CheckPointer(installed, Module, __DATE__, __TIME__, 201);
+        std::abort();
+    }
+    return *installed;
+}
+
+void ApplicationContext::Install() {
+    installed = this;
+}
+
+std::string ApplicationContext::ProgramFolder() const {
+    CheckPointer(programFile.empty() ? nullptr : &programFile, Module, __DATE__, __TIME__, 205);
+    return std::filesystem::path(programFile).parent_path().string();
+}
+
+std::string ApplicationContext::LanguageFolder() const {
+    return DataFolder(ProgramFolder()) + "/LNG";
+}
+
+std::string ApplicationContext::DocumentFolder() const {
+    return DataFolder(ProgramFolder()) + "/DOC";
 }
 
 std::string ApplicationContext::ReadSetting(const std::string& group,

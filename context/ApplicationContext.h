@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The application-wide state that the shell and the dialogs share, as one object of the run:
-// the program settings (read and written with the internal error report when they are missing),
-// the language selector, the colour system, the number of measurements to average and the
-// instrument library whose identification the dialogs show. The library is only lent: the
-// instrument session owns it, and the application owns the session.
+// The application-wide state that the shell and the dialogs share: the program file and the
+// folders that follow from it, the program settings (read and written with the internal error
+// report when they are missing), the language selector, the colour system, the number of
+// measurements to average and the instrument library whose identification the dialogs show.
+// The application object owns the one context of the run and installs it for its life; the
+// library is only lent: the instrument session owns it, and the application owns the session.
 
 #include <memory>
 #include <string>
@@ -15,8 +16,22 @@ class TRXLib;
 
 class ApplicationContext {
 public:
-    // The one object of the run.
+    ApplicationContext();
+    ~ApplicationContext();
+    ApplicationContext(const ApplicationContext&) = delete;
+    ApplicationContext& operator=(const ApplicationContext&) = delete;
+
+    // The context installed by the application object; an internal error when there is none.
     static ApplicationContext& Current();
+    // Makes this the context of the run until it is destroyed or another one is installed.
+    void Install();
+
+    // The program file as started; empty until the framework has started.
+    const std::string& ProgramFile() const { return programFile; }
+    void SetProgramFile(std::string file) { programFile = std::move(file); }
+    std::string ProgramFolder() const;
+    std::string LanguageFolder() const;
+    std::string DocumentFolder() const;
 
     std::string ReadSetting(const std::string& group, const std::string& key) const;
     std::string ReadSettingDefault(const std::string& group, const std::string& key,
@@ -35,9 +50,7 @@ public:
     void LendInstrumentLibrary(const TRXLib* lent) { library = lent; }
 
 private:
-    ApplicationContext();
-    ~ApplicationContext();
-
+    std::string programFile;
     std::unique_ptr<LanguageSelector> languages;
     int colorSystem = 1;
     const TRXLib* library = nullptr;

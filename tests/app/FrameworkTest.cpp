@@ -67,20 +67,20 @@ protected:
 
 TEST_F(Framework, FoldersFollowTheProgramFile) {
     Init({"-S"});
-    EXPECT_EQ(KORVATApp::GetProgramDir(), dir.File("bin"));
-    EXPECT_EQ(KORVATApp::GetLanguageDir(), dir.File("LNG"));
-    EXPECT_EQ(KORVATApp::GetDocDir(), dir.File("DOC"));
+    EXPECT_EQ(app.GetProgramDir(), dir.File("bin"));
+    EXPECT_EQ(app.GetLanguageDir(), dir.File("LNG"));
+    EXPECT_EQ(app.GetDocDir(), dir.File("DOC"));
     EXPECT_EQ(app.GetSettingsFileName(), dir.File("bin/Tarvolin.ini"));
 }
 
 TEST_F(Framework, MissingSettingsFileGivesTheDefaultsAndTheFirstWriteCreatesIt) {
     Init({"-S"});
-    EXPECT_EQ(KORVATApp::GetColorSystem(), 1);
-    EXPECT_EQ(KORVATApp::ReadSettingDefault("Settings", "DeviceClass", "0"), "0");
-    EXPECT_EQ(KORVATApp::ReadSetting("Settings", "Port"), "");
-    EXPECT_EQ(KORVATApp::ReadMeanCount(), 1);
+    EXPECT_EQ(app.Context().ColorSystem(), 1);
+    EXPECT_EQ(app.Context().ReadSettingDefault("Settings", "DeviceClass", "0"), "0");
+    EXPECT_EQ(app.Context().ReadSetting("Settings", "Port"), "");
+    EXPECT_EQ(app.Context().ReadMeanCount(), 1);
     // The detected language was written, which created the file.
-    EXPECT_EQ(KORVATApp::GetLanguageSelector()->GetCurrent(), 1);
+    EXPECT_EQ(app.Context().Languages()->GetCurrent(), 1);
     EXPECT_EQ(ReadFile(dir.File("bin/Tarvolin.ini")), "[Settings]\nlanguage=1\n");
     EXPECT_TRUE(responder.Boxes().empty());
 }
@@ -88,16 +88,16 @@ TEST_F(Framework, MissingSettingsFileGivesTheDefaultsAndTheFirstWriteCreatesIt) 
 TEST_F(Framework, PresentButEmptyValueGivesTheDefault) {
     WriteFile(dir.File("bin/Tarvolin.ini"), "[TRX]\r\nMEAN=\r\n[Settings]\r\nColorSystem=4\r\n");
     Init({"-S"});
-    EXPECT_EQ(KORVATApp::ReadMeanCount(), 1);
-    EXPECT_EQ(KORVATApp::GetColorSystem(), 4);
-    KORVATApp::WriteMeanCount(5);
-    EXPECT_EQ(KORVATApp::ReadMeanCount(), 5);
+    EXPECT_EQ(app.Context().ReadMeanCount(), 1);
+    EXPECT_EQ(app.Context().ColorSystem(), 4);
+    app.Context().WriteMeanCount(5);
+    EXPECT_EQ(app.Context().ReadMeanCount(), 5);
 }
 
 TEST_F(Framework, LanguageSwitchStoresTheLanguageBeforeTextsLoad) {
     WriteFile(dir.File("bin/Tarvolin.ini"), "[Settings]\r\nlanguage=0\r\n");
     Init({"-LNG", "49", "-S"});
-    EXPECT_EQ(KORVATApp::GetLanguageSelector()->GetCountryCode(), 49);
+    EXPECT_EQ(app.Context().Languages()->GetCountryCode(), 49);
     app.LoadTextGroup("TRVL");
     EXPECT_EQ(TextSegment("SharedMenuBar")[2], "&Einstellungen");
 }
@@ -125,8 +125,8 @@ TEST_F(Framework, ASettingsLockHeldElsewhereIsReportedOnceForTheBurstAsALock) {
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     {
         ConfigBurst burst;
-        KORVATApp::WriteSetting("Settings", "Port", "1");
-        KORVATApp::WriteSetting("Settings", "Mode", "1");
+        app.Context().WriteSetting("Settings", "Port", "1");
+        app.Context().WriteSetting("Settings", "Mode", "1");
     }
     ::close(held);
     ASSERT_EQ(responder.Boxes().size(), 1u);
@@ -134,7 +134,7 @@ TEST_F(Framework, ASettingsLockHeldElsewhereIsReportedOnceForTheBurstAsALock) {
     EXPECT_NE(text.find(settings), std::string::npos) << text;
     EXPECT_NE(text.find(TextSegment("SettingsLock")[0]), std::string::npos) << text;
     EXPECT_EQ(text.find(std::strerror(EWOULDBLOCK)), std::string::npos) << text;
-    EXPECT_EQ(KORVATApp::ReadSetting("Settings", "Port"), "");
+    EXPECT_EQ(app.Context().ReadSetting("Settings", "Port"), "");
 }
 
 TEST_F(Framework, ABrokenLanguageFileStillGivesTheMenusInEnglish) {
@@ -194,12 +194,12 @@ TEST_F(Framework, ReadOnlyProgramFolderKeepsSettingsInTheUsersFolderAcrossAResta
     Init({"-LNG", "49", "-S"});
     const std::string own = dir.File("config/tarvolin/Tarvolin.ini");
     EXPECT_EQ(app.GetSettingsFileName(), own);
-    EXPECT_EQ(KORVATApp::GetColorSystem(), 4); // the copy of the file beside the program
+    EXPECT_EQ(app.Context().ColorSystem(), 4); // the copy of the file beside the program
     EXPECT_EQ(ReadFile(own), "[Settings]\r\nColorSystem=4\r\nlanguage=1\r\n");
     EXPECT_EQ(ReadFile(dir.File("bin/Tarvolin.ini")), shipped);
 
     Restart({"-S"});
-    EXPECT_EQ(KORVATApp::GetLanguageSelector()->GetCountryCode(), 49);
+    EXPECT_EQ(app.Context().Languages()->GetCountryCode(), 49);
     EXPECT_TRUE(responder.Boxes().empty());
 }
 
@@ -212,7 +212,7 @@ TEST_F(Framework, AFailedWriteAtStartUpIsReportedOnceTheTextsAreThere) {
     EXPECT_TRUE(responder.Boxes().empty());
     app.LoadTextGroup("KORVAT");
     SettingsWriteReportTextsLoaded();
-    KORVATApp::WriteSetting("Settings", "Port", "2");
+    app.Context().WriteSetting("Settings", "Port", "2");
     ASSERT_EQ(responder.Boxes().size(), 1u);
     EXPECT_EQ(responder.Boxes()[0].kind, BoxKind::Error);
     EXPECT_EQ(responder.Boxes()[0].style, WB_OK);
@@ -235,12 +235,12 @@ TEST_F(Framework, AFailedWriteLaterInTheRunIsReportedAtOnceAndOnlyOnce) {
     app.LoadTextGroup("KORVAT");
     SettingsWriteReportTextsLoaded();
     EXPECT_TRUE(responder.Boxes().empty());
-    KORVATApp::WriteSetting("Settings", "Port", "2");
+    app.Context().WriteSetting("Settings", "Port", "2");
     ASSERT_EQ(responder.Boxes().size(), 1u);
     EXPECT_NE(responder.Boxes()[0].text.find("Tarvolin cannot save its settings in this file:\n" +
                                              own + "\n"),
               std::string::npos);
-    KORVATApp::WriteMeanCount(3);
+    app.Context().WriteMeanCount(3);
     EXPECT_EQ(responder.Boxes().size(), 1u);
     EXPECT_EQ(ReadFile(own), "[Settings]\nlanguage=0\n");
 }

@@ -54,8 +54,8 @@ void MainWindow::OpenWithoutWaiting() {
     app.BuildMenus();
     window = std::make_unique<MyWorkWindow>();
     prompter = std::make_unique<GuiPrompter>();
-    session = std::make_unique<CountingSession>(*window, KORVATApp::GetProgramDir());
-    KORVATApp::SetInstrumentLibrary(session->Library());
+    session = std::make_unique<CountingSession>(*window, app.GetProgramDir());
+    app.Context().LendInstrumentLibrary(session->Library());
     window->Attach(session.get());
     app.SetMainWindow(window.get());
     app.SetCommandTarget(session.get());
@@ -66,7 +66,7 @@ void MainWindow::Close() {
     app.SetCommandTarget(nullptr);
     app.SetMainWindow(nullptr);
     session->Shutdown();
-    KORVATApp::SetInstrumentLibrary(nullptr);
+    app.Context().LendInstrumentLibrary(nullptr);
     session.reset();
     prompter.reset();
     window.reset();

@@ -331,7 +331,7 @@ TEST_F(MainWindow, CalibrationAsksAndReportsByModeAndWhiteBase) {
         Open();
         ASSERT_TRUE(window->IsConnected());
         Set("Mode", c.mode);
-        TrxSet stored(KORVATApp::GetProgramSettings(), 0x10);
+        TrxSet stored(app.Context().ProgramSettings(), 0x10);
         MeasurementConditions conditions;
         stored.GetConditions(conditions);
         conditions.whiteBase = c.whiteBase;

@@ -55,7 +55,7 @@ TEST_F(SettingsDialog, OkStoresWhatTheOperatorChanged) {
     bool restart = false;
     EXPECT_TRUE(dialog.Run(restart));
     EXPECT_EQ(Stored("Settings", "ColorSystem"), "1");
-    EXPECT_EQ(KORVATApp::GetColorSystem(), 1);
+    EXPECT_EQ(app.Context().ColorSystem(), 1);
     EXPECT_EQ(Stored("TRX", "MeasAtUnit"), "0");
     EXPECT_EQ(Stored("TRX", "Calibration"), "0");
     EXPECT_EQ(Stored("Settings", "UserName"), "QC lab 2");
@@ -72,7 +72,7 @@ TEST_F(SettingsDialog, ValuesWithoutAListEntryAreKeptAsStored) {
     bool restart = false;
     EXPECT_TRUE(dialog.Run(restart));
     EXPECT_EQ(Stored("Settings", "ColorSystem"), "3");
-    EXPECT_EQ(KORVATApp::GetColorSystem(), 3);
+    EXPECT_EQ(app.Context().ColorSystem(), 3);
     EXPECT_EQ(Stored("TRX", "Calibration"), "7");
 }
 
@@ -129,9 +129,9 @@ TEST_F(SettingsDialog, LanguageChangeIsStoredAndAsksWhetherToEndNow) {
     const char* argv[] = {program.c_str(), "-S"};
     app.InitFramework(2, argv, "TRVL");
     app.LoadTextGroup("KORVAT");
-    EXPECT_EQ(KORVATApp::GetLanguageSelector()->GetCountryCode(), 49);
+    EXPECT_EQ(app.Context().Languages()->GetCountryCode(), 49);
     EXPECT_EQ(TextSegment("KORVATSetup")[0], "Allgemeine Einstellungen");
-    EXPECT_EQ(KORVATApp::GetColorSystem(), 2);
+    EXPECT_EQ(app.Context().ColorSystem(), 2);
 }
 
 TEST_F(SettingsDialog, CancelWritesNothing) {
@@ -152,9 +152,9 @@ TEST_F(SettingsDialog, CancelWritesNothing) {
     EXPECT_FALSE(dialog.Run(restart));
     EXPECT_FALSE(restart);
     EXPECT_EQ(ReadFile(Ini()), before);
-    EXPECT_EQ(KORVATApp::GetColorSystem(), 2);
+    EXPECT_EQ(app.Context().ColorSystem(), 2);
     EXPECT_EQ(KORVATSetup::GetTestIlluminantM1().code, 0);
-    EXPECT_EQ(KORVATApp::GetLanguageSelector()->GetCurrent(), 0);
+    EXPECT_EQ(app.Context().Languages()->GetCurrent(), 0);
     EXPECT_TRUE(responder.Boxes().empty());
 }
 
