@@ -36,6 +36,11 @@ xdotool key --delay 100 Tab Tab Tab Tab Tab
 xdotool type --delay 100 T
 xdotool key Return
 await_closed '^Output setup$' "the output setup dialog after OK"
+# The settings are written once the dialog has gone.
+for _ in $(seq 50); do
+    tr -d '\r' <"$INI" | grep -qx 'ItemSeparator=5' && break
+    sleep 0.1
+done
 tr -d '\r' <"$INI" | grep -qx 'ItemSeparator=5' || fail "value separator not stored: $(cat "$INI")"
 
 # A receiving client with the focus, then one measurement on the instrument.
