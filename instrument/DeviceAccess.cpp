@@ -79,6 +79,39 @@ bool DeviceAccess::ExecRefMeasurement(std::uint8_t a, std::uint8_t b, bool showE
     return Driver().ExecRefMeasurement(a, b, showErrors);
 }
 
+namespace {
+// Table modes and the handshake setting as the table commands take them.
+constexpr std::uint8_t ReflectionTable = 0;
+constexpr std::uint8_t TransmissionTable = 1;
+constexpr std::uint8_t HandshakeOn = 1;
+// The reference slots of MeasureReference for transmission and emission.
+constexpr std::uint8_t ReferenceKind = 9;
+constexpr std::uint8_t TransmissionReference = 7;
+constexpr std::uint8_t EmissionReference = 8;
+// The measurement control code a densitometer takes after connecting, with its wait.
+constexpr int DensitometerResultsCode = 224;
+constexpr int DensitometerResultsWait = 2;
+} // namespace
+
+bool DeviceAccess::SetReflectionTableMode() {
+    return SetTableMode(ReflectionTable);
+}
+
+bool DeviceAccess::EnterTransmissionMode() {
+    const bool table = SetTableMode(TransmissionTable);
+    const bool handshake = ChangeHandshake(HandshakeOn);
+    const bool reference = ExecRefMeasurement(ReferenceKind, TransmissionReference, true);
+    return reference && table && handshake;
+}
+
+bool DeviceAccess::MeasureEmissionReference() {
+    return ExecRefMeasurement(ReferenceKind, EmissionReference, true);
+}
+
+bool DeviceAccess::PrepareDensitometer() {
+    return MeasControlDownload(DensitometerResultsCode, DensitometerResultsWait);
+}
+
 bool DeviceAccess::NewMeasureRequest(std::uint8_t& status, std::uint8_t& number) {
     return Driver().NewMeasureRequest(status, number);
 }

@@ -72,6 +72,18 @@ public:
     [[nodiscard]] bool ExecWhiteMeasurement();
     [[nodiscard]] bool ExecRefMeasurement(std::uint8_t a, std::uint8_t b, bool showErrors);
 
+    // The operations of the measurement modes, in the order the instrument needs them.
+    // Reflection: the scanning table back in reflection mode (one without a table refuses).
+    [[nodiscard]] bool SetReflectionTableMode();
+    // Transmission: the table in transmission mode, the handshake on and the transmission
+    // reference measured; true when all three were accepted (each is sent whatever the others
+    // gave).
+    [[nodiscard]] bool EnterTransmissionMode();
+    // The reference of the emission mode, taken on the white standard; its failure is reported.
+    [[nodiscard]] bool MeasureEmissionReference();
+    // What a densitometer is told once after it connected, so that its results reach the cycle.
+    [[nodiscard]] bool PrepareDensitometer();
+
     // The number is passed back unchanged to the value requests of the same cycle.
     [[nodiscard]] bool NewMeasureRequest(std::uint8_t& status, std::uint8_t& number);
     [[nodiscard]] bool CRequest(std::uint8_t number, std::uint8_t colourSystem, float values[3],

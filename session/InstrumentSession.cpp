@@ -254,7 +254,7 @@ void InstrumentSession::Connect(int port, bool portSettingEmpty, int deviceClass
             if (access->IsaDensitometer())
                 // The densitometer reports its function's results to the cycle; one that
                 // refuses still measures.
-                (void)access->MeasControlDownload(224, 2);
+                (void)access->PrepareDensitometer();
         } else {
             state.calibrateButton = DeviceClassOf(deviceClass) == DeviceClass::Usb;
         }

@@ -67,7 +67,7 @@ void InstrumentSession::ApplyMeasurementMode(int deviceClass, bool ask) {
     switch (mode) {
     case Reflection:
         // The scanning table's mode: one without a table refuses it and still measures.
-        (void)access->SetTableMode(0);
+        (void)access->SetReflectionTableMode();
         accepted = access->SetMeasurementMode(MeasurementMode::Reflectance);
         break;
     case Emission: {
@@ -84,16 +84,13 @@ void InstrumentSession::ApplyMeasurementMode(int deviceClass, bool ask) {
             CurrentPrompter().Busy(true);
             // The reference reports its own failure; the mode is set either way.
             if (ok)
-                (void)access->ExecRefMeasurement(9, 8, true);
+                (void)access->MeasureEmissionReference();
         }
         break;
     }
-    case Transmission: {
-        const bool table = access->SetTableMode(1);
-        const bool handshake = access->ChangeHandshake(1);
-        accepted = access->ExecRefMeasurement(9, 7, true) && table && handshake;
+    case Transmission:
+        accepted = access->EnterTransmissionMode();
         break;
-    }
     default:
         return;
     }
@@ -201,7 +198,7 @@ void InstrumentSession::Calibrate() {
             WaitCursor wait;
             wait.Show();
             referenced = access->SetMeasurementMode(MeasurementMode::Emission) &&
-                         access->ExecRefMeasurement(9, 8, true);
+                         access->MeasureEmissionReference();
         }
         return referenced ? CalibrationSucceeded() : CalibrationFailed();
     }
