@@ -2,7 +2,6 @@
 #include "app/KeyboardNotice.h"
 
 #include "app/Boxes.h"
-#include "platform/DeviceLock.h"
 #include "platform/Keyboard.h"
 #include "platform/KeyboardDesktops.h"
 #include "platform/Timer.h"
@@ -17,6 +16,7 @@ bool told = false;
 constexpr unsigned long ProblemPollMs = 500;
 std::unique_ptr<Timer> problemTimer;
 Window* problemParent = nullptr;
+std::function<bool()> typingNow;
 Window* consentParent = nullptr;
 } // namespace
 
@@ -58,15 +58,16 @@ std::string KeyboardProblemsText(const std::vector<std::string>& problems) {
     return text;
 }
 
-void WatchKeyboardProblems(Window* parent) {
+void WatchKeyboardProblems(Window* parent, std::function<bool()> typing) {
     InstallConsentNotice(parent);
     problemParent = parent;
+    typingNow = std::move(typing);
     if (problemTimer)
         return;
     problemTimer = std::make_unique<Timer>();
     problemTimer->ChangeTimeout(ProblemPollMs);
     problemTimer->SetTimeoutHdl([](Timer* timer) {
-        if (!IsDeviceLocked()) {
+        if (!typingNow || !typingNow()) {
             const std::vector<std::string> problems = TakeKeyboardProblems();
             if (!problems.empty()) {
                 MyErrorBox box(problemParent, WB_OK, KeyboardProblemsText(problems));
@@ -81,5 +82,6 @@ void WatchKeyboardProblems(Window* parent) {
 void StopWatchingKeyboardProblems() {
     problemTimer.reset();
     problemParent = nullptr;
+    typingNow = nullptr;
     consentParent = nullptr;
 }

@@ -76,7 +76,9 @@ void MyApp::Main(int argc, char** argv) {
     SetHelpKeyHandler([] { ShowManual(); });
     // Where typed values cannot reach every application, the operator learns it at once.
     mainWindow->OnFirstConnected([this] { TellKeyboardLimitationOnce(mainWindow); });
-    WatchKeyboardProblems(mainWindow);
+    WatchKeyboardProblems(mainWindow, [this] {
+        return mainWindow && mainWindow->GetDesk().GetQueue().Waiting() > 0;
+    });
     {
         // Boxes the session asks for on its thread open here, over the main window.
         GuiPrompter prompter;

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The small application-wide services: program settings, device lock, message parent, ticks,
+// The small application-wide services: program settings, message parent, ticks,
 // the internal error report.
 #include "platform/Application.h"
 #include "platform/Config.h"
-#include "platform/DeviceLock.h"
 #include "platform/InternalError.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageParent.h"
@@ -17,7 +16,6 @@
 
 namespace {
 std::unique_ptr<Config> programSettings;
-bool deviceLocked = false;
 Window* messageParent = nullptr;
 std::function<unsigned long()> tickSource;
 } // namespace
@@ -62,20 +60,6 @@ void WriteProgramSetting(const std::string& group, const std::string& key,
     // The caller need not look at the result: Config reports every failed write itself through
     // the handler of SetConfigWriteFailureHandler.
     writer.WriteKey(key, value);
-}
-
-bool IsDeviceLocked() {
-    return deviceLocked;
-}
-
-DeviceLock::DeviceLock() {
-    while (deviceLocked)
-        Application::Reschedule();
-    deviceLocked = true;
-}
-
-DeviceLock::~DeviceLock() {
-    deviceLocked = false;
 }
 
 Window* GetMessageParent() {

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Application.h"
-#include "platform/DeviceLock.h"
 #include "platform/Dialogs.h"
 #include "platform/InternalError.h"
 #include "platform/MessageParent.h"
@@ -103,22 +102,6 @@ TEST(Services, TimerStopCancelsTheExpiry) {
     timer.Stop();
     WaitMilliseconds(30);
     EXPECT_EQ(fired, 0);
-}
-
-TEST(Services, DeviceLockWaitsForTheHolder) {
-    RecordingApp app;
-    auto holder = std::make_unique<DeviceLock>();
-    EXPECT_TRUE(IsDeviceLocked());
-    Timer release;
-    release.ChangeTimeout(20);
-    release.SetTimeoutHdl([&](Timer*) { holder.reset(); });
-    release.Start();
-    {
-        DeviceLock second; // dispatches events until the timer frees the lock
-        EXPECT_EQ(holder, nullptr);
-        EXPECT_TRUE(IsDeviceLocked());
-    }
-    EXPECT_FALSE(IsDeviceLocked());
 }
 
 TEST(Services, QuitBeforeExecuteEndsTheLoopAtOnce) {

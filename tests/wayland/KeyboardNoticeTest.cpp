@@ -4,7 +4,6 @@
 // focus from the application receiving the rest.
 
 #include "app/KeyboardNotice.h"
-#include "platform/DeviceLock.h"
 #include "platform/Keyboard.h"
 #include "platform/Responder.h"
 #include "text/Text.h"
@@ -26,14 +25,15 @@ TEST(KeyboardProblems, AreToldOnceEachBetweenMeasurements) {
     Text::LoadText(TARVOLIN_SOURCE_DIR "/lng/TRVL1.lng");
     TakeKeyboardProblems();
     ScriptedResponder responder;
-    WatchKeyboardProblems(nullptr);
+    bool typing = true;
+    WatchKeyboardProblems(nullptr, [&typing] { return typing; });
     {
-        auto lock = std::make_unique<DeviceLock>();
         ReportKeyboardProblem("the character ^ is not on the layout");
         ReportKeyboardProblem("the character ^ is not on the layout");
         ReportKeyboardProblem("the character ` is not on the layout");
         RunEventsFor(std::chrono::milliseconds(1200));
         EXPECT_TRUE(responder.Boxes().empty()) << "a box while a measurement is typed";
+        typing = false;
     }
     RunEventsFor(std::chrono::milliseconds(1200));
     StopWatchingKeyboardProblems();
