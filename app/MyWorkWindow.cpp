@@ -4,18 +4,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/Boxes.h"
 #include "app/JournalRecord.h"
 #include "app/KORVATApp.h"
 #include "app/MeasurementDesk.h"
 #include "app/UserEvents.h"
+#include "instrument/SerialPort.h"
 #include "platform/Application.h"
 #include "platform/Config.h"
+#include "platform/GuiThread.h"
 #include "platform/KeyShortcut.h"
 #include "platform/Keyboard.h"
 #include "platform/Menu.h"
 #include "platform/ProgramSettings.h"
+#include "platform/SettingsKeys.h"
+#include "session/FirstUseTexts.h"
 #include "session/InstrumentSession.h"
 #include "session/Measurement.h"
+#include "session/SessionTexts.h"
 #include "session/WorkWindowTexts.h"
 #include "text/Text.h"
 #include "ui/KVBitmapButtonBar.h"
@@ -188,6 +194,29 @@ void MyWorkWindow::ShowState(const SessionState& state) {
         firstConnected = nullptr;
         once();
     }
+    // Asked after this state is shown, so the session and the typing go on while it is open.
+    if (settled && state.nothingFoundAtStart && !guidedSetupOffered) {
+        guidedSetupOffered = true;
+        PostToGuiThread([this] { OfferGuidedSetup(); });
+    }
+}
+
+void MyWorkWindow::OfferGuidedSetup() {
+    if (ReadProgramSetting(SettingsKeys::Settings, SettingsKeys::OfferGuidedSetup) == "0")
+        return;
+    const std::string question =
+        FillIn(TextSegment(FirstUseTexts::Group)[FirstUseTexts::OfferGuidedSetup],
+               {PortName(0), PortName(SerialPort::PortCount() - 1)});
+    MyQueryBox box(this, WB_YES_NO_DEF_YES, question);
+    if (box.Execute() == RET_YES) {
+        // As button 3 does.
+        if (Application* app = Application::Get()) {
+            app->PostUserEvent(UserEvents::GuidedSetup);
+            app->Wait(true);
+        }
+        return;
+    }
+    WriteProgramSetting(SettingsKeys::Settings, SettingsKeys::OfferGuidedSetup, "0");
 }
 
 void MyWorkWindow::UpdateSettingsMenu() {

@@ -76,6 +76,8 @@ private:
     void ShowConnectionImage(bool isConnected);
     void UpdateSettingsMenu();
     std::string BaseTitle() const;
+    // Asks once whether to run the guided setup; a No is remembered in the settings.
+    void OfferGuidedSetup();
 
     std::unique_ptr<StatusBar> statusBar;
     std::unique_ptr<KVBitmapButtonBar> buttonBar;
@@ -87,6 +89,7 @@ private:
     SessionState shown;
     std::string loggedMessage;
     bool imageShown = false;
+    bool guidedSetupOffered = false;
     std::function<void()> firstConnected;
     std::unique_ptr<MeasurementDesk> desk; // journal, typing queue, measurement list
 };
