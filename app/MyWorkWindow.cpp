@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MyWorkWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,29 +40,46 @@ constexpr unsigned short OutputSetupItem = 2;
 constexpr unsigned short PortSetupItem = 3;
 
 constexpr int OutputWidth = 640;
+// Without the message line, which adds its own height.
 constexpr int OutputHeight = 330;
 // The measurement list starts under the button bar.
 constexpr int ListTop = 110;
 constexpr int StatusBarHeight = 20;
-// Fields 1 and 2 together, and the gap the last field leaves at the right.
-constexpr int FixedFieldsWidth = 280;
+// Fields 1 and 2 are at least this wide, wider where their text needs it; the last field
+// leaves a gap at the right.
+constexpr int ModeFieldWidth = 100;
+constexpr int ConditionsFieldWidth = 150;
+constexpr int RestFieldGap = 30;
+// A message of up to two lines keeps the list where it is.
+constexpr int MessageLines = 2;
 
 } // namespace
 
 MyWorkWindow::MyWorkWindow(const std::string& journalFile)
     : statusBar(std::make_unique<StatusBar>(this)),
+      messageLine(std::make_unique<StatusBar>(this, true)),
       buttonBar(std::make_unique<KVBitmapButtonBar>(this, Point(10, 10), Size(90, 90), true)),
       itemSeparator("ItemSeparator", true), functionSeparator("FunctionSeparator", true),
       blockSeparator("BlockSeparator", true) {
-    SetOutputSizePixel(OutputWidth, OutputHeight);
+    messageLine->InsertItem(MessageField, OutputWidth);
+    SetOutputSizePixel(OutputWidth, OutputHeight + MessageLineHeight(OutputWidth));
     SetIcon(LoadImageFile("tarvolin-icon.bmp"));
     SetText(BaseTitle());
 
     statusBar->Show();
-    statusBar->InsertItem(ModeField, 100);
-    statusBar->InsertItem(ConditionsField, 150);
+    statusBar->InsertItem(ModeField, ModeFieldWidth);
+    statusBar->InsertItem(ConditionsField, ConditionsFieldWidth);
     statusBar->InsertItem(RestField, 100);
+    messageLine->Show();
     LayoutStatusBar();
+    // A longer mode or conditions text widens its field; a longer message takes more lines.
+    statusBar->SetTextHdl([this](unsigned short) { LayoutStatusBar(); });
+    messageLine->SetTextHdl([this](unsigned short) {
+        int width = 0, height = 0;
+        GetOutputSizePixel(width, height);
+        if (MessageLineHeight(width) != messageLineHeight)
+            Resize();
+    });
 
     CreateButtons();
     EnableButton(ConnectButton, false);
@@ -69,7 +87,8 @@ MyWorkWindow::MyWorkWindow(const std::string& journalFile)
     // The settings items wait for the session's first state, as the buttons do.
     UpdateSettingsMenu();
     desk = std::make_unique<MeasurementDesk>(
-        this, Separators{itemSeparator, functionSeparator, blockSeparator}, *statusBar, RestField);
+        this, Separators{itemSeparator, functionSeparator, blockSeparator}, *messageLine,
+        MessageField);
     Resize();
     // Shown before the first connect, so that the window paints while ports are searched.
     Show();
@@ -147,15 +166,27 @@ void MyWorkWindow::ShowConnectionImage(bool isConnected) {
                                    GetBackgroundColor()));
 }
 
+int MyWorkWindow::MessageLineHeight(int width) const {
+    const int lines = MessageLines * messageLine->GetTextHeight() + 6;
+    return std::max(lines, messageLine->GetItemFittingHeight(MessageField, width));
+}
+
 void MyWorkWindow::LayoutStatusBar() {
-    if (!statusBar)
+    if (!statusBar || !messageLine)
         return;
     int width = 0;
     int height = 0;
     GetOutputSizePixel(width, height);
     statusBar->SetPosSizePixel(0, height - StatusBarHeight, width, StatusBarHeight);
-    statusBar->RemoveItem(RestField);
-    statusBar->InsertItem(RestField, width - FixedFieldsWidth);
+    const int mode = std::max(ModeFieldWidth, statusBar->GetItemFittingWidth(ModeField));
+    const int conditions =
+        std::max(ConditionsFieldWidth, statusBar->GetItemFittingWidth(ConditionsField));
+    statusBar->SetItemWidth(ModeField, mode);
+    statusBar->SetItemWidth(ConditionsField, conditions);
+    statusBar->SetItemWidth(RestField, width - mode - conditions - RestFieldGap);
+    messageLineHeight = MessageLineHeight(width);
+    messageLine->SetPosSizePixel(0, height - StatusBarHeight - messageLineHeight, width,
+                                 messageLineHeight);
 }
 
 void MyWorkWindow::Resize() {
@@ -163,7 +194,7 @@ void MyWorkWindow::Resize() {
     if (desk) {
         int width = 0, height = 0;
         GetOutputSizePixel(width, height);
-        desk->Layout(0, ListTop, width, height - StatusBarHeight - ListTop);
+        desk->Layout(0, ListTop, width, height - StatusBarHeight - messageLineHeight - ListTop);
     }
 }
 
@@ -181,7 +212,7 @@ void MyWorkWindow::ShowState(const SessionState& state) {
     UpdateSettingsMenu();
     statusBar->SetItemText(ModeField, state.modeText);
     statusBar->SetItemText(ConditionsField, state.conditionsText);
-    statusBar->SetItemText(RestField, state.messageText);
+    messageLine->SetItemText(MessageField, state.messageText);
     // The end-to-end tests read what the status bar says from standard error.
     if (state.messageText != loggedMessage && std::getenv("TARVOLIN_LOG_STATUS")) {
         loggedMessage = state.messageText;
