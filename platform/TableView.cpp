@@ -2,6 +2,7 @@
 #include "platform/TableView.h"
 
 #include "platform/QtText.h"
+#include "platform/WindowInternal.h"
 
 #include <algorithm>
 
@@ -43,7 +44,7 @@ QList<QStandardItem*> Items(long long key, const std::vector<std::string>& cells
 } // namespace
 
 TableView::TableView(Window* parent, const std::vector<std::string>& headings)
-    : Window(parent, new QTableView(parent ? parent->Widget() : nullptr)) {
+    : Window(parent, new QTableView(ClientArea(parent))) {
     QTableView* view = View(this);
     auto* model = new QStandardItemModel(0, static_cast<int>(headings.size()), view);
     for (int i = 0; i < static_cast<int>(headings.size()); ++i)
