@@ -247,7 +247,9 @@ void MyWorkWindow::OfferGuidedSetup() {
         }
         return;
     }
-    WriteProgramSetting(SettingsKeys::Settings, SettingsKeys::OfferGuidedSetup, "0");
+    // A box that the end of the program closed (a logout) was not declined.
+    if (!GuiCallsClosed())
+        WriteProgramSetting(SettingsKeys::Settings, SettingsKeys::OfferGuidedSetup, "0");
 }
 
 void MyWorkWindow::UpdateSettingsMenu() {

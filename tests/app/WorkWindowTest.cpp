@@ -7,6 +7,7 @@
 #include "color/TrxSet.h"
 #include "instrument/DeviceAccess.h"
 #include "orbinterface/OrbInterface.h"
+#include "platform/GuiThread.h"
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramSettings.h"
@@ -116,6 +117,24 @@ TEST_F(MainWindow, NothingFoundAtStartOffersTheGuidedSetupUntilDeclined) {
     EXPECT_FALSE(DispatchUntil([this] { return responder.Boxes().size() >= 2; }, 1000))
         << responder.Boxes().back().text;
     EXPECT_EQ(responder.Boxes().size(), 1u) << "the box about COM1 only";
+}
+
+// A termination signal closes the open box as the program ends: that is no answer to keep.
+TEST_F(MainWindow, AnOfferClosedByTheEndOfTheProgramIsNotTakenForNo) {
+    class Ending : public ScriptedResponder {
+    public:
+        short AnswerBox(const BoxRecord& box) override {
+            ScriptedResponder::AnswerBox(box);
+            if (box.kind != BoxKind::Query)
+                return RET_OK;
+            CloseGuiCalls(); // as the signal handler does before it closes the boxes
+            return RET_NO;
+        }
+    } ending;
+    Set("OfferGuidedSetup", "");
+    Open();
+    ASSERT_TRUE(DispatchUntil([&ending] { return ending.Boxes().size() >= 2; }, 5000));
+    EXPECT_EQ(ReadProgramSetting("Settings", "OfferGuidedSetup"), "");
 }
 
 // Yes runs the guided setup as button 3 does: here its port dialog, cancelled.
