@@ -2,8 +2,8 @@
 #include "app/MeasurementDesk.h"
 
 #include "journal/CsvExport.h"
-#include "platform/Files.h"
 #include "platform/Dialogs.h"
+#include "platform/Files.h"
 #include "platform/StatusBar.h"
 
 #include <chrono>
@@ -31,9 +31,8 @@ MeasurementDesk::MeasurementDesk(Window* parent, Separators separators, StatusBa
 
 void MeasurementDesk::OpenJournal(const std::string& commandLineFile,
                                   const std::string& settingsFile, const std::string& programFile) {
-    const bool portable =
-        !programFile.empty() &&
-        IsPortableTree(std::filesystem::path(programFile).parent_path().string());
+    const bool portable = !programFile.empty() &&
+                          IsPortableTree(std::filesystem::path(programFile).parent_path().string());
     journal.Open(JournalPath(commandLineFile, settingsFile, portable, [](const char* name) {
         return static_cast<const char*>(std::getenv(name));
     }));
@@ -69,5 +68,4 @@ void MeasurementDesk::TypeAgain(const std::vector<MeasurementRecord>& records) {
 
 void MeasurementDesk::Layout(int x, int y, int width, int height) {
     list->View().SetPosSizePixel(x, y, width, height > 0 ? height : 0);
-    statusBar.SetItemText(statusField, queue.StatusText());
 }

@@ -26,7 +26,7 @@ public:
                      const std::string& programFile);
     // Journals the block (with what is known of it) and types it as far as the focus allows.
     void Type(MeasurementRecord record, bool measurement);
-    // The list fills the rectangle; the status field (laid out anew) gets its text again.
+    // The list fills the rectangle.
     void Layout(int x, int y, int width, int height);
 
     Journal& GetJournal() { return journal; }

@@ -1,21 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MyWorkWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/Boxes.h"
 #include "app/JournalRecord.h"
 #include "app/KORVATApp.h"
 #include "app/MeasurementDesk.h"
 #include "app/UserEvents.h"
+#include "instrument/SerialPort.h"
 #include "platform/Application.h"
 #include "platform/Config.h"
+#include "platform/GuiThread.h"
 #include "platform/KeyShortcut.h"
 #include "platform/Keyboard.h"
 #include "platform/Menu.h"
 #include "platform/ProgramSettings.h"
+#include "platform/SettingsKeys.h"
+#include "session/FirstUseTexts.h"
 #include "session/InstrumentSession.h"
 #include "session/Measurement.h"
+#include "session/SessionTexts.h"
 #include "session/WorkWindowTexts.h"
 #include "text/Text.h"
 #include "ui/KVBitmapButtonBar.h"
@@ -33,29 +40,46 @@ constexpr unsigned short OutputSetupItem = 2;
 constexpr unsigned short PortSetupItem = 3;
 
 constexpr int OutputWidth = 640;
+// Without the message line, which adds its own height.
 constexpr int OutputHeight = 330;
 // The measurement list starts under the button bar.
 constexpr int ListTop = 110;
 constexpr int StatusBarHeight = 20;
-// Fields 1 and 2 together, and the gap the last field leaves at the right.
-constexpr int FixedFieldsWidth = 280;
+// Fields 1 and 2 are at least this wide, wider where their text needs it; the last field
+// leaves a gap at the right.
+constexpr int ModeFieldWidth = 100;
+constexpr int ConditionsFieldWidth = 150;
+constexpr int RestFieldGap = 30;
+// A message of up to two lines keeps the list where it is.
+constexpr int MessageLines = 2;
 
 } // namespace
 
 MyWorkWindow::MyWorkWindow(const std::string& journalFile)
     : statusBar(std::make_unique<StatusBar>(this)),
+      messageLine(std::make_unique<StatusBar>(this, true)),
       buttonBar(std::make_unique<KVBitmapButtonBar>(this, Point(10, 10), Size(90, 90), true)),
       itemSeparator("ItemSeparator", true), functionSeparator("FunctionSeparator", true),
       blockSeparator("BlockSeparator", true) {
-    SetOutputSizePixel(OutputWidth, OutputHeight);
+    messageLine->InsertItem(MessageField, OutputWidth);
+    SetOutputSizePixel(OutputWidth, OutputHeight + MessageLineHeight(OutputWidth));
     SetIcon(LoadImageFile("tarvolin-icon.bmp"));
     SetText(BaseTitle());
 
     statusBar->Show();
-    statusBar->InsertItem(ModeField, 100);
-    statusBar->InsertItem(ConditionsField, 150);
+    statusBar->InsertItem(ModeField, ModeFieldWidth);
+    statusBar->InsertItem(ConditionsField, ConditionsFieldWidth);
     statusBar->InsertItem(RestField, 100);
+    messageLine->Show();
     LayoutStatusBar();
+    // A longer mode or conditions text widens its field; a longer message takes more lines.
+    statusBar->SetTextHdl([this](unsigned short) { LayoutStatusBar(); });
+    messageLine->SetTextHdl([this](unsigned short) {
+        int width = 0, height = 0;
+        GetOutputSizePixel(width, height);
+        if (MessageLineHeight(width) != messageLineHeight)
+            Resize();
+    });
 
     CreateButtons();
     EnableButton(ConnectButton, false);
@@ -63,7 +87,8 @@ MyWorkWindow::MyWorkWindow(const std::string& journalFile)
     // The settings items wait for the session's first state, as the buttons do.
     UpdateSettingsMenu();
     desk = std::make_unique<MeasurementDesk>(
-        this, Separators{itemSeparator, functionSeparator, blockSeparator}, *statusBar, RestField);
+        this, Separators{itemSeparator, functionSeparator, blockSeparator}, *messageLine,
+        MessageField);
     Resize();
     // Shown before the first connect, so that the window paints while ports are searched.
     Show();
@@ -141,15 +166,27 @@ void MyWorkWindow::ShowConnectionImage(bool isConnected) {
                                    GetBackgroundColor()));
 }
 
+int MyWorkWindow::MessageLineHeight(int width) const {
+    const int lines = MessageLines * messageLine->GetTextHeight() + 6;
+    return std::max(lines, messageLine->GetItemFittingHeight(MessageField, width));
+}
+
 void MyWorkWindow::LayoutStatusBar() {
-    if (!statusBar)
+    if (!statusBar || !messageLine)
         return;
     int width = 0;
     int height = 0;
     GetOutputSizePixel(width, height);
     statusBar->SetPosSizePixel(0, height - StatusBarHeight, width, StatusBarHeight);
-    statusBar->RemoveItem(RestField);
-    statusBar->InsertItem(RestField, width - FixedFieldsWidth);
+    const int mode = std::max(ModeFieldWidth, statusBar->GetItemFittingWidth(ModeField));
+    const int conditions =
+        std::max(ConditionsFieldWidth, statusBar->GetItemFittingWidth(ConditionsField));
+    statusBar->SetItemWidth(ModeField, mode);
+    statusBar->SetItemWidth(ConditionsField, conditions);
+    statusBar->SetItemWidth(RestField, width - mode - conditions - RestFieldGap);
+    messageLineHeight = MessageLineHeight(width);
+    messageLine->SetPosSizePixel(0, height - StatusBarHeight - messageLineHeight, width,
+                                 messageLineHeight);
 }
 
 void MyWorkWindow::Resize() {
@@ -157,7 +194,7 @@ void MyWorkWindow::Resize() {
     if (desk) {
         int width = 0, height = 0;
         GetOutputSizePixel(width, height);
-        desk->Layout(0, ListTop, width, height - StatusBarHeight - ListTop);
+        desk->Layout(0, ListTop, width, height - StatusBarHeight - messageLineHeight - ListTop);
     }
 }
 
@@ -175,7 +212,7 @@ void MyWorkWindow::ShowState(const SessionState& state) {
     UpdateSettingsMenu();
     statusBar->SetItemText(ModeField, state.modeText);
     statusBar->SetItemText(ConditionsField, state.conditionsText);
-    statusBar->SetItemText(RestField, state.messageText);
+    messageLine->SetItemText(MessageField, state.messageText);
     // The end-to-end tests read what the status bar says from standard error.
     if (state.messageText != loggedMessage && std::getenv("TARVOLIN_LOG_STATUS")) {
         loggedMessage = state.messageText;
@@ -188,6 +225,31 @@ void MyWorkWindow::ShowState(const SessionState& state) {
         firstConnected = nullptr;
         once();
     }
+    // Asked after this state is shown, so the session and the typing go on while it is open.
+    if (settled && state.nothingFoundAtStart && !guidedSetupOffered) {
+        guidedSetupOffered = true;
+        PostToGuiThread([this] { OfferGuidedSetup(); });
+    }
+}
+
+void MyWorkWindow::OfferGuidedSetup() {
+    if (ReadProgramSetting(SettingsKeys::Settings, SettingsKeys::OfferGuidedSetup) == "0")
+        return;
+    const std::string question =
+        FillIn(TextSegment(FirstUseTexts::Group)[FirstUseTexts::OfferGuidedSetup],
+               {PortName(0), PortName(SerialPort::PortCount() - 1)});
+    MyQueryBox box(this, WB_YES_NO_DEF_YES, question);
+    if (box.Execute() == RET_YES) {
+        // As button 3 does.
+        if (Application* app = Application::Get()) {
+            app->PostUserEvent(UserEvents::GuidedSetup);
+            app->Wait(true);
+        }
+        return;
+    }
+    // A box that the end of the program closed (a logout) was not declined.
+    if (!GuiCallsClosed())
+        WriteProgramSetting(SettingsKeys::Settings, SettingsKeys::OfferGuidedSetup, "0");
 }
 
 void MyWorkWindow::UpdateSettingsMenu() {

@@ -51,6 +51,8 @@ public:
     void Resize() override;
 
     StatusBar& GetStatusBar() { return *statusBar; }
+    // The line above the status bar that says what the session does and what waits for typing.
+    StatusBar& GetMessageLine() { return *messageLine; }
     MeasurementDesk& GetDesk() { return *desk; }
     KVBitmapButtonBar& GetButtonBar() { return *buttonBar; }
     KVBitmapButton* FindButton(unsigned long kind) const;
@@ -65,6 +67,8 @@ public:
     static constexpr unsigned short ModeField = 1;
     static constexpr unsigned short ConditionsField = 2;
     static constexpr unsigned short RestField = 3;
+    // The one field of the message line.
+    static constexpr unsigned short MessageField = 1;
     // Buttons of the bar, by the kind they are created with.
     static constexpr unsigned long ConnectButton = 1;
     static constexpr unsigned long CalibrateButton = 2;
@@ -76,8 +80,14 @@ private:
     void ShowConnectionImage(bool isConnected);
     void UpdateSettingsMenu();
     std::string BaseTitle() const;
+    // Two lines of text, or as many as the message needs at this width.
+    int MessageLineHeight(int width) const;
+    // Asks once whether to run the guided setup; a No is remembered in the settings.
+    void OfferGuidedSetup();
 
     std::unique_ptr<StatusBar> statusBar;
+    std::unique_ptr<StatusBar> messageLine;
+    int messageLineHeight = 0; // as laid out
     std::unique_ptr<KVBitmapButtonBar> buttonBar;
     std::vector<std::unique_ptr<SeparatorSetting>> separatorChoices;
     OutputSeparator itemSeparator;
@@ -87,6 +97,7 @@ private:
     SessionState shown;
     std::string loggedMessage;
     bool imageShown = false;
+    bool guidedSetupOffered = false;
     std::function<void()> firstConnected;
     std::unique_ptr<MeasurementDesk> desk; // journal, typing queue, measurement list
 };

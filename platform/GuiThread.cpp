@@ -115,6 +115,11 @@ void CloseGuiCalls() {
     callsDone.notify_all();
 }
 
+bool GuiCallsClosed() {
+    std::lock_guard lock(callsMutex);
+    return callsClosed;
+}
+
 void OpenGuiCalls() {
     int createdFd = -1;
     if (!wakeNotifier && QCoreApplication::instance()) {

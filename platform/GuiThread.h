@@ -17,6 +17,9 @@ bool RunOnGuiThread(const std::function<void()>& work);
 // At the end of the program: every waiting and later call returns false without running, so a
 // worker that waits for the GUI can finish while the GUI thread waits for the worker.
 void CloseGuiCalls();
+// True from CloseGuiCalls to the next OpenGuiCalls: a box that returns then was closed by the
+// end of the program, not answered.
+bool GuiCallsClosed();
 // Opens them, on the GUI thread; again after CloseGuiCalls for a test that starts another
 // session.
 void OpenGuiCalls();

@@ -7,6 +7,7 @@
 #include "platform/QtText.h"
 
 #include <QFont>
+#include <QFontInfo>
 
 inline QFont ToQFont(const Font& font) {
     QFont q(ToQString(font.GetName()));
@@ -25,4 +26,13 @@ inline QFont ToQFont(const Font& font) {
         break;
     }
     return q;
+}
+
+// The toolkit's font as a description, its height in pixels as the toolkit matched it.
+inline Font FromQFont(const QFont& q) {
+    Font font(FromQString(q.family()), 0, QFontInfo(q).pixelSize());
+    font.SetWeight(q.weight() >= QFont::Bold    ? FontWeight::Bold
+                   : q.weight() <= QFont::Light ? FontWeight::Light
+                                                : FontWeight::Normal);
+    return font;
 }

@@ -21,6 +21,8 @@ inline constexpr const char* Label = "Label";
 inline constexpr const char* AddNames = "AddNames";
 // Pause between typed key events in milliseconds, for slow target applications.
 inline constexpr const char* KeyDelay = "KeyDelay";
+// "0" once the operator declined the guided setup offered after a start that found nothing.
+inline constexpr const char* OfferGuidedSetup = "OfferGuidedSetup";
 
 inline constexpr const char* Fonts = "Fonts";
 inline constexpr const char* AppFont = "AppFont";

@@ -21,7 +21,7 @@ public:
         QLabel* label;
     };
 
-    explicit StatusBarWidget(QWidget* parent) : QFrame(parent) {}
+    StatusBarWidget(QWidget* parent, bool wrapWords) : QFrame(parent), wrapWords(wrapWords) {}
 
     Field* Find(unsigned short id) {
         for (Field& field : fields)
@@ -35,6 +35,7 @@ public:
         auto* label = new QLabel(this);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setIndent(3);
+        label->setWordWrap(wrapWords);
         label->show();
         fields.push_back({id, width, label});
         Arrange();
@@ -48,7 +49,20 @@ public:
             }
         Arrange();
     }
+    void Resize(unsigned short id, int width) {
+        if (Field* field = Find(id)) {
+            field->width = width;
+            Arrange();
+        }
+    }
+    // The whole text as the tool tip where the field cuts it.
+    static void UpdateToolTip(QLabel* label) {
+        const bool cut = label->wordWrap() ? label->heightForWidth(label->width()) > label->height()
+                                           : label->sizeHint().width() > label->width();
+        label->setToolTip(cut ? label->text() : QString());
+    }
     std::vector<Field> fields;
+    const bool wrapWords;
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -64,6 +78,7 @@ private:
             const bool last = &field == &fields.back();
             const int span = last ? std::max(width() - x, 0) : std::max(field.width, 0);
             field.label->setGeometry(x, 0, span, height());
+            UpdateToolTip(field.label);
             x += span;
         }
     }
@@ -75,7 +90,8 @@ StatusBarWidget* Bar(const Window* window) {
 
 } // namespace
 
-StatusBar::StatusBar(Window* parent) : Window(parent, new StatusBarWidget(ClientArea(parent))) {}
+StatusBar::StatusBar(Window* parent, bool wrapWords)
+    : Window(parent, new StatusBarWidget(ClientArea(parent), wrapWords)) {}
 
 void StatusBar::InsertItem(unsigned short id, int width) {
     if (StatusBarWidget* bar = Bar(this))
@@ -87,10 +103,19 @@ void StatusBar::RemoveItem(unsigned short id) {
         bar->Remove(id);
 }
 
+void StatusBar::SetItemWidth(unsigned short id, int width) {
+    if (StatusBarWidget* bar = Bar(this))
+        bar->Resize(id, width);
+}
+
 void StatusBar::SetItemText(unsigned short id, const std::string& text) {
     StatusBarWidget* bar = Bar(this);
-    if (auto* field = bar ? bar->Find(id) : nullptr)
+    if (auto* field = bar ? bar->Find(id) : nullptr) {
         field->label->setText(ToQString(text));
+        StatusBarWidget::UpdateToolTip(field->label);
+    }
+    if (textHdl)
+        textHdl(id);
 }
 
 std::string StatusBar::GetItemText(unsigned short id) const {
@@ -103,6 +128,18 @@ int StatusBar::GetItemWidth(unsigned short id) const {
     StatusBarWidget* bar = Bar(this);
     auto* field = bar ? bar->Find(id) : nullptr;
     return field ? field->width : 0;
+}
+
+int StatusBar::GetItemFittingWidth(unsigned short id) const {
+    StatusBarWidget* bar = Bar(this);
+    auto* field = bar ? bar->Find(id) : nullptr;
+    return field ? field->label->sizeHint().width() : 0;
+}
+
+int StatusBar::GetItemFittingHeight(unsigned short id, int width) const {
+    StatusBarWidget* bar = Bar(this);
+    auto* field = bar ? bar->Find(id) : nullptr;
+    return field ? field->label->heightForWidth(width) : 0;
 }
 
 unsigned short StatusBar::GetItemCount() const {

@@ -2,6 +2,9 @@
 #include "platform/TableView.h"
 
 #include "platform/QtText.h"
+#include "platform/WindowInternal.h"
+
+#include <algorithm>
 
 #include <QAction>
 #include <QApplication>
@@ -41,7 +44,7 @@ QList<QStandardItem*> Items(long long key, const std::vector<std::string>& cells
 } // namespace
 
 TableView::TableView(Window* parent, const std::vector<std::string>& headings)
-    : Window(parent, new QTableView(parent ? parent->Widget() : nullptr)) {
+    : Window(parent, new QTableView(ClientArea(parent))) {
     QTableView* view = View(this);
     auto* model = new QStandardItemModel(0, static_cast<int>(headings.size()), view);
     for (int i = 0; i < static_cast<int>(headings.size()); ++i)
@@ -54,22 +57,52 @@ TableView::TableView(Window* parent, const std::vector<std::string>& headings)
     // One line per row, as high as the font needs.
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Sized to their content by FitColumns whenever rows change; the header's own mode for that
+    // left the columns as narrow as their headings.
     view->horizontalHeader()->setStretchLastSection(true);
     view->setWordWrap(false);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view,
-                     [this] { CheckNearEnd(); });
+    QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [this] {
+        FitColumns();
+        CheckNearEnd();
+    });
     QObject::connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, view,
                      [this] { CheckNearEnd(); });
 }
 
 void TableView::PrependRow(long long key, const std::vector<std::string>& cells) {
     Model(this)->insertRow(0, Items(key, cells));
+    FitColumns();
 }
 
 void TableView::AppendRow(long long key, const std::vector<std::string>& cells) {
     Model(this)->appendRow(Items(key, cells));
+    FitColumns();
+}
+
+void TableView::FitColumns() {
+    QTableView* view = View(this);
+    QHeaderView* header = view->horizontalHeader();
+    int stretched = -1;
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->sectionResizeMode(column) == QHeaderView::Stretch)
+            stretched = column;
+        else
+            view->resizeColumnToContents(column);
+    }
+    if (stretched < 0)
+        return;
+    // The stretched column takes what the others leave, but a quarter of the view at least (the
+    // view scrolls then); where they leave no room the header would keep its old size.
+    const int least = std::max(header->sectionSizeHint(stretched), view->viewport()->width() / 4);
+    int room = view->viewport()->width();
+    for (int column = 0; column < header->count(); ++column)
+        if (column != stretched && !header->isSectionHidden(column))
+            room -= header->sectionSize(column);
+    if (room <= least)
+        header->resizeSection(stretched, least);
+    else
+        header->setSectionResizeMode(stretched, QHeaderView::Stretch);
 }
 
 void TableView::UpdateRow(long long key, const std::vector<std::string>& cells) {
@@ -80,6 +113,7 @@ void TableView::UpdateRow(long long key, const std::vector<std::string>& cells) 
         for (int column = 0; column < static_cast<int>(cells.size()); ++column)
             if (QStandardItem* item = model->item(row, column))
                 item->setText(ToQString(cells[static_cast<std::size_t>(column)]));
+        FitColumns();
         return;
     }
 }

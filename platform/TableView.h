@@ -36,6 +36,8 @@ public:
     void SetNearEndHdl(std::function<void()> handler);
 
 private:
+    // Every column but the stretched one as wide as its heading and the rows in view.
+    void FitColumns();
     void CheckNearEnd();
     std::function<void()> nearEnd;
 };

@@ -149,6 +149,11 @@ void Window::SetFont(const Font& font) {
         w->setFont(ToQFont(font));
 }
 
+Font Window::GetFont() const {
+    const QWidget* w = Widget();
+    return w ? FromQFont(w->font()) : Font();
+}
+
 void Window::ToTop() {
     if (QWidget* w = Widget()) {
         w->raise();

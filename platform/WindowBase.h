@@ -47,6 +47,8 @@ public:
     int GetWidth() const;
     int GetHeight() const;
     void SetFont(const Font& font);
+    // The font the window shows its text in (its own, or the one it inherits).
+    Font GetFont() const;
     void ToTop();
     void GrabFocus();
     bool HasFocus() const;

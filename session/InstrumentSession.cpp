@@ -14,6 +14,7 @@
 #include "platform/StopFlag.h"
 #include "platform/Timer.h"
 #include "platform/WorkerThread.h"
+#include "session/FirstUseTexts.h"
 #include "session/SessionTexts.h"
 #include "session/SessionView.h"
 #include "session/UsbPluginNotice.h"
@@ -72,6 +73,11 @@ void InstrumentSession::Start() {
             TextToLong(ReadProgramSetting(SettingsKeys::Settings, SettingsKeys::AddNames)));
         const std::string port = ReadProgramSetting(SettingsKeys::Settings, SettingsKeys::Port);
         Connect(static_cast<int>(TextToLong(port)), port.empty(), ConfiguredClass());
+        // Only this search, and only one that ran to its end, may lead to the guided setup.
+        if (searchFailed && !searchStopped) {
+            state.nothingFoundAtStart = true;
+            Publish();
+        }
     });
 }
 
@@ -178,12 +184,17 @@ bool InstrumentSession::ConnectByClass(int port, bool portSettingEmpty, int devi
             int foundPort = 0;
             const TextSegment texts(SessionTexts::Group);
             const auto tried = [&](int searched) {
-                state.messageText = FillIn(texts[SessionTexts::LookingOnPort],
-                                           {PortName(searched), SerialLine::PortDevicePath(searched)});
+                state.messageText =
+                    FillIn(texts[SessionTexts::LookingOnPort],
+                           {PortName(searched), SerialLine::PortDevicePath(searched)});
                 Publish();
             };
             if (access->SearchTRX(foundPort, port, tried))
                 return true;
+            if (InstrumentStop().Requested()) {
+                searchStopped = true;
+                return false;
+            }
             searchFailed = true;
         }
         return access->CheckTRXConnection(port);
@@ -233,7 +244,8 @@ std::string InstrumentSession::ConnectedName(int deviceClass) const {
 void InstrumentSession::Connect(int port, bool portSettingEmpty, int deviceClass) {
     state.guidedSetupButton = state.connectButton = state.calibrateButton = false;
     state.connecting = true;
-    searchFailed = false;
+    state.nothingFoundAtStart = false;
+    searchFailed = searchStopped = false;
     measurementTimer->Stop();
     access->CloseDevice();
     UpdateSettingsMenu(deviceClass, false);
@@ -265,11 +277,14 @@ void InstrumentSession::Connect(int port, bool portSettingEmpty, int deviceClass
     } else {
         connected = false;
         state.connected = false;
-        state.messageText =
-            searchFailed
-                ? FillIn(TextSegment(SessionTexts::Group)[SessionTexts::NoInstrumentFound],
-                         {PortName(0), PortName(SerialPort::PortCount() - 1)})
-                : TextSegment(SessionTexts::Group)[SessionTexts::NotConnected];
+        if (searchStopped)
+            state.messageText = TextSegment(FirstUseTexts::Group)[FirstUseTexts::SearchStopped];
+        else if (searchFailed)
+            state.messageText =
+                FillIn(TextSegment(SessionTexts::Group)[SessionTexts::NoInstrumentFound],
+                       {PortName(0), PortName(SerialPort::PortCount() - 1)});
+        else
+            state.messageText = TextSegment(SessionTexts::Group)[SessionTexts::NotConnected];
         state.connectButton = true;
         state.calibrateButton = false;
         state.deviceName.clear();

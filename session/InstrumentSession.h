@@ -118,8 +118,9 @@ private:
     bool connected = false;
     unsigned char addNames = 0;
     std::uint8_t failedPolls = 0;
-    // The last connect searched every port and found nothing.
+    // The last connect searched every port and found nothing, or was stopped while it searched.
     bool searchFailed = false;
+    bool searchStopped = false;
     struct WaitingBlock {
         std::optional<Measurement> measurement; // else a printout
         OutputSteps printout;

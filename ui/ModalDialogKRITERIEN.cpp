@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ModalDialogKRITERIEN.h"
 
+#include "platform/Font.h"
+#include "platform/Misc.h"
 #include "ui/ShowControls.h"
 
 namespace {
@@ -11,6 +13,26 @@ struct Place {
 };
 
 constexpr Place DialogSize{0, 0, 360, 130};
+// What a window manager's frame and title bar take, and the smallest font the dialog shrinks to.
+constexpr int FrameAllowance = 10;
+constexpr int TitleBarAllowance = 30;
+constexpr int SmallestFontHeight = 8;
+
+// The resource is laid out in units of the dialog's font: where the program's font would make
+// it larger than the screen, the dialog takes a smaller font, so that every control keeps its
+// place and size in those units and its text still fits it.
+void FitFontToScreen(ModalDialog& dialog) {
+    int screenWidth = 0;
+    int screenHeight = 0;
+    System::GetScreenSizePixel(screenWidth, screenHeight);
+    Font font = dialog.GetFont();
+    while (font.GetHeight() > SmallestFontHeight &&
+           (dialog.AppFontToPixelX(DialogSize.width) > screenWidth - FrameAllowance ||
+            dialog.AppFontToPixelY(DialogSize.height) > screenHeight - TitleBarAllowance)) {
+        font.SetSize(0, font.GetHeight() - 1);
+        dialog.SetFont(font);
+    }
+}
 
 template <typename Control>
 Control& Placed(Control& control, const Place& place, ModalDialog& dialog) {
@@ -28,6 +50,7 @@ ModalDialogKRITERIEN::ModalDialogKRITERIEN(Window* parent, unsigned short resId,
       pushButton3(this, "suchen"), edit64(this), edit2(this) {
     // The resource's own texts; a caller sets its wording over them.
     SetText("ModalDialog");
+    FitFontToScreen(*this);
     SetSizePixel(AppFontToPixelX(DialogSize.width), AppFontToPixelY(DialogSize.height));
     Placed(fixedText1, {9, 6, 177, 12}, *this);
     Placed(fixedText2, {117, 21, 32, 12}, *this);

@@ -12,7 +12,8 @@ class ModalDialogKRITERIEN : public ModalDialog {
 public:
     static constexpr unsigned short ResId = 12502;
 
-    // The resource is laid out in application-font units, so the dialog scales with its font.
+    // The resource is laid out in application-font units, so the dialog scales with its font;
+    // on a screen too small for it in the program's font it takes a smaller one.
     // There is no resource context to release here; the flag is kept for callers.
     explicit ModalDialogKRITERIEN(Window* parent, unsigned short resId = ResId,
                                   bool freeResource = true);

@@ -26,6 +26,9 @@ MainWindow::MainWindow() {
     setenv("LANG", "en_US.UTF-8", 1);
     unsetenv("LC_ALL");
     unsetenv("LC_MESSAGES");
+    // Most tests start without an instrument on COM1..COM4; the offer of the guided setup that
+    // follows is tested on its own.
+    Set("OfferGuidedSetup", "0");
 }
 
 MainWindow::~MainWindow() {
@@ -85,6 +88,17 @@ void MainWindow::Settle() {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     Application::Reschedule();
+}
+
+bool MainWindow::DispatchUntil(const std::function<bool()>& done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Application::Reschedule();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 void MainWindow::Sim(int port, std::vector<std::string> args) {

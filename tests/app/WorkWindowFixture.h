@@ -11,6 +11,7 @@
 #include "tests/instrument/SerialTestSupport.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,7 +56,12 @@ public:
             return InstrumentSession::Calibrate();
         calls.push_back("Calibrate");
     }
+    void GuidedSetup() override {
+        ++guidedSetups;
+        InstrumentSession::GuidedSetup();
+    }
     std::atomic<int> portSetups = 0;
+    std::atomic<int> guidedSetups = 0;
     bool portConfirmed = false;
     bool generalConfirmed = false;
     bool outputConfirmed = false;
@@ -90,6 +96,8 @@ protected:
     void Run(SessionCommand command);
     // Dispatches events until the session is idle and the window shows its last state.
     void Settle();
+    // Dispatches events until done says so or the milliseconds have passed; false then.
+    static bool DispatchUntil(const std::function<bool()>& done, int ms);
     // trxsim on a port, with the conditions the settings hold by default.
     void Sim(int port, std::vector<std::string> args);
     WindowState Now() const;

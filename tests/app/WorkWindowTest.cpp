@@ -7,6 +7,7 @@
 #include "color/TrxSet.h"
 #include "instrument/DeviceAccess.h"
 #include "orbinterface/OrbInterface.h"
+#include "platform/GuiThread.h"
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramSettings.h"
@@ -88,6 +89,81 @@ TEST_F(MainWindow, WithoutAnInstrumentItStartsNotConnected) {
             << responder.Boxes()[0].text;
         Close();
     }
+}
+
+// The start-up search that finds nothing offers the guided setup in a Yes/No box over the
+// window, once; No is stored, and the next start does not ask again.
+TEST_F(MainWindow, NothingFoundAtStartOffersTheGuidedSetupUntilDeclined) {
+    Set("OfferGuidedSetup", "");
+    responder.QueueAnswer(RET_OK); // the box about COM1
+    responder.QueueAnswer(RET_NO);
+    Open();
+    ASSERT_TRUE(DispatchUntil([this] { return responder.Boxes().size() >= 2; }, 5000))
+        << "no offer after the box about COM1";
+    Settle();
+    const BoxRecord& offer = responder.Boxes()[1];
+    EXPECT_EQ(offer.kind, BoxKind::Query);
+    EXPECT_EQ(offer.style, WB_YES_NO_DEF_YES);
+    EXPECT_EQ(offer.parent, window.get());
+    EXPECT_NE(offer.text.find("COM1 to COM4"), std::string::npos) << offer.text;
+    EXPECT_EQ(window->Shown().messageText, "No instrument found on COM1 to COM4");
+    EXPECT_EQ(session->guidedSetups, 0);
+    EXPECT_EQ(ReadProgramSetting("Settings", "OfferGuidedSetup"), "0");
+    ExpectNotConnected();
+    Close();
+
+    responder.ClearBoxes();
+    Open();
+    EXPECT_FALSE(DispatchUntil([this] { return responder.Boxes().size() >= 2; }, 1000))
+        << responder.Boxes().back().text;
+    EXPECT_EQ(responder.Boxes().size(), 1u) << "the box about COM1 only";
+}
+
+// A termination signal closes the open box as the program ends: that is no answer to keep.
+TEST_F(MainWindow, AnOfferClosedByTheEndOfTheProgramIsNotTakenForNo) {
+    class Ending : public ScriptedResponder {
+    public:
+        short AnswerBox(const BoxRecord& box) override {
+            ScriptedResponder::AnswerBox(box);
+            if (box.kind != BoxKind::Query)
+                return RET_OK;
+            CloseGuiCalls(); // as the signal handler does before it closes the boxes
+            return RET_NO;
+        }
+    } ending;
+    Set("OfferGuidedSetup", "");
+    Open();
+    ASSERT_TRUE(DispatchUntil([&ending] { return ending.Boxes().size() >= 2; }, 5000));
+    EXPECT_EQ(ReadProgramSetting("Settings", "OfferGuidedSetup"), "");
+}
+
+// Yes runs the guided setup as button 3 does: here its port dialog, cancelled.
+TEST_F(MainWindow, YesToTheOfferRunsTheGuidedSetup) {
+    Set("OfferGuidedSetup", "");
+    Open(); // the responder confirms every box
+    ASSERT_TRUE(DispatchUntil([this] { return session->guidedSetups > 0; }, 5000));
+    Settle();
+    EXPECT_EQ(session->guidedSetups, 1);
+    EXPECT_EQ(session->calls, std::vector<std::string>{"PortSetup"});
+    EXPECT_EQ(ReadProgramSetting("Settings", "OfferGuidedSetup"), "") << "only No is stored";
+}
+
+// Escape or button 1 during the start-up search (a silent COM1): the status bar says that the
+// search was stopped, and nothing is offered.
+TEST_F(MainWindow, AStoppedSearchSaysSoAndOffersNothing) {
+    Set("OfferGuidedSetup", "");
+    PtyPeer silent(PortPath(0));
+    OpenWithoutWaiting();
+    ASSERT_TRUE(DispatchUntil([&silent] { return !silent.Lines().empty(); }, 10000))
+        << "the search sent nothing to COM1";
+    session->Cancel();
+    Settle();
+    ExpectNotConnected();
+    EXPECT_EQ(window->Shown().messageText,
+              "The search for the instrument was stopped. Not connected: button 1 connects.");
+    EXPECT_FALSE(DispatchUntil([this] { return !responder.Boxes().empty(); }, 1000))
+        << responder.Boxes().front().text;
+    EXPECT_EQ(session->guidedSetups, 0);
 }
 
 TEST_F(MainWindow, PrintoutClassesNameThemselvesAndOfferNoSettingsOrCalibration) {

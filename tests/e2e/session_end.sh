@@ -47,7 +47,7 @@ printf '[Settings]\r\nDeviceClass=0\r\nPort=\r\n[Ports]\r\nCOM1=%s\r\nCOM2=%s\r\
     "$TMP/COM1" "$TMP/COM2" "$TMP/COM3" "$TMP/COM4" >"$INI"
 start_search() {
     rm -f "$TMP/last-byte"
-    "$STAGE/bin/Tarvolin" -S -o "$INI" 2>"$TMP/stderr" &
+    TARVOLIN_LOG_STATUS=1 "$STAGE/bin/Tarvolin" -S -o "$INI" 2>"$TMP/stderr" &
     APP=$!
     WIN=$(main_window "the search of silent ports")
     sleep 1 # well into the search, which takes half a minute
@@ -55,7 +55,8 @@ start_search() {
     xdotool windowfocus --sync "$WIN"
 }
 
-# Escape stops the search: nothing more reaches the ports, and the program goes on.
+# Escape stops the search: nothing more reaches the ports, the status bar says so, no box offers
+# the guided setup, and the program goes on.
 start_search
 xdotool key Escape
 STOPPED=$(now_ms)
@@ -64,6 +65,11 @@ LAST=$(cat "$TMP/last-byte")
 echo "Escape during the search: the last byte went out $((LAST - STOPPED)) ms after the key"
 [ $((LAST - STOPPED)) -lt 1000 ] || fail "the search went on for $((LAST - STOPPED)) ms after Escape"
 kill -0 "$APP" 2>/dev/null || fail "the program ended on Escape"
+grep '^status: ' "$TMP/stderr" | tail -1 |
+    grep -qxF "status: The search for the instrument was stopped. Not connected: button 1 connects." ||
+    fail "status after Escape: $(grep '^status: ' "$TMP/stderr" | tail -1)"
+! xdotool search --onlyvisible --name '^Korvatek Tarvolin$' >/dev/null 2>&1 ||
+    fail "a box after the stopped search"
 quit_program "$WIN" "after the stopped search"
 
 # File > Quit during the search ends the program within a second.

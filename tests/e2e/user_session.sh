@@ -64,7 +64,9 @@ user_session() {
         fail "no box about the settings file that cannot be made"
     xdotool windowfocus --sync "$BOX" key Return
     WIN=$(main_window "after the box")
-    # Without settings the instrument is the serial one on COM1, which this user may not open.
+    # Without settings the instrument is the serial one on COM1, which this user may not open;
+    # the search that found nothing then offers the guided setup, declined with Escape.
     dismiss_box_if_any 5
+    dismiss_box_if_any 5 Escape
     quit_program "$WIN" "after the box"
 }

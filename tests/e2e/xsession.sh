@@ -102,12 +102,13 @@ await_closed() {
     fail "$2 stays open"
 }
 
-# Presses Return on a box of the program that shows within the given seconds, if one does.
+# Presses Return (or the key given second) on a box of the program that shows within the given
+# seconds, if one does.
 dismiss_box_if_any() {
     local box
     box=$(timeout "$1" xdotool search --sync --onlyvisible --name '^Korvatek Tarvolin$' |
         head -1) || return 0
-    xdotool windowfocus --sync "$box" key Return
+    xdotool windowfocus --sync "$box" key "${2:-Return}"
     for _ in $(seq 50); do
         xdotool search --onlyvisible --name '^Korvatek Tarvolin$' >/dev/null 2>&1 || break
         sleep 0.1

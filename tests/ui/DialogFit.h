@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks that a dialog as shown shows everything: each label its whole text, each button and
-// list its text, every control inside the dialog, and the dialog itself on the screen with room
-// for a window manager's title bar.
+// list its text, each table its headings and cells (but in the column that takes the room left),
+// every control inside the dialog, and the dialog itself on the screen with room for a window
+// manager's title bar.
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
+#include <QTableView>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <string>
@@ -19,7 +23,29 @@ namespace dialogfit {
 // What a title bar and frame take at most, in pixels of the program.
 constexpr int TitleBarAllowance = 30;
 
-// The number of labels, buttons and lists checked.
+inline void ExpectCellsFit(QTableView* table, const std::string& where) {
+    const QAbstractItemModel* model = table->model();
+    const QHeaderView* header = table->horizontalHeader();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (header->isSectionHidden(column) ||
+            header->sectionResizeMode(column) == QHeaderView::Stretch)
+            continue;
+        const int width = header->sectionSize(column);
+        const QString heading = model->headerData(column, Qt::Horizontal).toString();
+        EXPECT_LE(header->sectionSizeHint(column), width)
+            << where << "heading " << heading.toStdString();
+        // The item's text margins, as the toolkit's item views draw them.
+        const int margins =
+            2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString cell = model->index(row, column).data().toString();
+            EXPECT_LE(table->fontMetrics().horizontalAdvance(cell) + margins, width)
+                << where << "column " << heading.toStdString() << ", " << cell.toStdString();
+        }
+    }
+}
+
+// The number of labels, buttons, lists and tables checked.
 inline int ExpectTextsFit(QWidget* dialog, const std::string& where) {
     int checked = 0;
     const QRect inside(QPoint(0, 0), dialog->size());
@@ -44,6 +70,9 @@ inline int ExpectTextsFit(QWidget* dialog, const std::string& where) {
             const QString shown = QString(button->text()).remove('&');
             EXPECT_LE(button->fontMetrics().horizontalAdvance(shown) + indicator, button->width())
                 << what << button->text().toStdString();
+        } else if (auto* table = qobject_cast<QTableView*>(child)) {
+            ++checked;
+            ExpectCellsFit(table, what);
         } else if (auto* list = qobject_cast<QComboBox*>(child)) {
             ++checked;
             for (int i = 0; i < list->count(); ++i)

@@ -3,6 +3,7 @@
 
 #include "platform/Application.h"
 #include "platform/Font.h"
+#include "platform/Misc.h"
 #include "ui/ModalDialogKRITERIEN.h"
 
 namespace {
@@ -35,6 +36,30 @@ TEST(ModalDialogKRITERIEN, ControlsStandInApplicationFontUnitsAndScaleWithTheFon
     EXPECT_EQ(small.pushButton3.GetText(), "suchen");
     EXPECT_EQ(small.edit64.GetText(), "*");
     EXPECT_EQ(small.edit2.GetText(), "*");
+}
+
+// A font that would make it larger than the screen gives way to a smaller one; the controls
+// keep their places in the units of the font the dialog shows.
+TEST(ModalDialogKRITERIEN, OnASmallScreenItTakesASmallerFont) {
+    Application app;
+    int screenWidth = 0, screenHeight = 0;
+    System::GetScreenSizePixel(screenWidth, screenHeight);
+    app.ChangeAppFont(Font("DejaVu Sans", 0, 12));
+    ModalDialogKRITERIEN fitting(nullptr);
+    ASSERT_LE(fitting.GetWidth(), screenWidth) << "the screen is too small for this test";
+    EXPECT_EQ(fitting.GetFont().GetHeight(), 12);
+
+    app.ChangeAppFont(Font("DejaVu Sans", 0, 40));
+    ModalDialogKRITERIEN shrunk(nullptr);
+    EXPECT_LT(shrunk.GetFont().GetHeight(), 40);
+    EXPECT_GT(shrunk.GetFont().GetHeight(), 12);
+    EXPECT_LE(shrunk.GetWidth(), screenWidth);
+    EXPECT_LE(shrunk.GetHeight(), screenHeight);
+    EXPECT_EQ(shrunk.GetWidth(), shrunk.AppFontToPixelX(360));
+    EXPECT_EQ(shrunk.pushButton3.GetX(), shrunk.AppFontToPixelX(274));
+    EXPECT_EQ(shrunk.edit2.GetY(), shrunk.AppFontToPixelY(98));
+    EXPECT_EQ(shrunk.pushButton3.GetText(), "suchen");
+    app.ChangeAppFont(Font("DejaVu Sans", 0, 12));
 }
 
 TEST(ModalDialogKRITERIEN, DateFieldsTakeValidDatesOnly) {

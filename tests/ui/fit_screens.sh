@@ -1,11 +1,11 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The dialogs' text-fit tests on the screens they must fit, each on a private Xvfb: 1366 x 768
-# at 96 dpi and 1280 x 1024 scaled 2x (640 x 512 pixels of the program).
+# The text-fit tests of the dialogs and the main window on the screens they must fit, each on a
+# private Xvfb: 1366 x 768 at 96 dpi and 1280 x 1024 scaled 2x (640 x 512 pixels of the program).
 #   tests/ui/fit_screens.sh UI_TESTS [SHOTS_DIR]
-# With SHOTS_DIR, the dialogs as shown are saved there as NAME-COUNTRY-SCREEN-xSCALE.png.
-# The exported criteria dialog is not among them: the program never shows it, and its layout
-# in units of its host's font is part of its contract.
+# With SHOTS_DIR, the dialogs as shown are saved there as NAME-COUNTRY-SCREEN-xSCALE.png (the
+# exported criteria dialog, whose texts are its resource's in every language, as
+# criteria-SCREEN-xSCALE.png).
 UI_TESTS=$1
 SHOTS=${2:-}
 source "$(dirname "$0")/../e2e/xsession.sh"
@@ -15,7 +15,7 @@ on_screen() { # screen (WxH), scale
     local shots="$TMP/shots-$1-$2"
     mkdir -p "$shots"
     QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$2 TARVOLIN_SCREENSHOTS=$shots "$UI_TESTS" \
-        --gtest_filter='SetupTest.TextsFit*:PortDialog.TextsFit*:GeneralSettings.TextsFit*:LogoWindows.AboutBox*' \
+        --gtest_filter='SetupTest.TextsFit*:PortDialog.TextsFit*:GeneralSettings.TextsFit*:LogoWindows.AboutBox*:MainWindowFit.*:ModalDialogKRITERIEN.TextsFit*' \
         >"$TMP/out" 2>&1 ||
         fail "dialogs on $1 at scale $2: $(grep -E 'Failure|Expected|actual|outside|FAILED' "$TMP/out" | head -40)"
     grep -q 'PASSED' "$TMP/out" || fail "no test ran on $1 at scale $2: $(tail -5 "$TMP/out")"
