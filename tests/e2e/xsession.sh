@@ -109,8 +109,10 @@ dismiss_box_if_any() {
     box=$(timeout "$1" xdotool search --sync --onlyvisible --name '^Korvatek Tarvolin$' |
         head -1) || return 0
     xdotool windowfocus --sync "$box" key "${2:-Return}"
+    # That box goes; the next one of the same title (the search's end may bring one) stays.
     for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Korvatek Tarvolin$' >/dev/null 2>&1 || break
+        xdotool search --onlyvisible --name '^Korvatek Tarvolin$' 2>/dev/null | grep -qx "$box" ||
+            break
         sleep 0.1
     done
 }
