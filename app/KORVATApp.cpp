@@ -12,6 +12,7 @@
 #include "platform/FirstPaint.h"
 #include "platform/InternalError.h"
 #include "platform/International.h"
+#include "platform/MessageBox.h"
 #include "platform/Misc.h"
 #include "platform/ProgramSettings.h"
 #include "platform/Resources.h"
@@ -57,6 +58,9 @@ void KORVATApp::LoadTextGroup(const std::string& baseName) {
     const LanguageSelector* languageSelector = context.Languages();
     unsigned short code = languageSelector ? languageSelector->GetCountryCode() : 1;
     Text::LoadText(GetLanguageDir() + "/" + baseName, code);
+    // The boxes' buttons speak the language of the texts, not the toolkit's English.
+    const TextSegment buttons("BoxButtons");
+    SetBoxButtonTexts({buttons[0], buttons[1], buttons[2], buttons[3]});
 }
 
 void KORVATApp::InitFramework(int argc, const char* const* argv, const std::string& textFileCode) {
@@ -131,5 +135,6 @@ void KORVATApp::ExitFramework() {
     context.SetProgramFile({});
     CloseStartupLogo();
     HideBalloon();
+    SetBoxButtonTexts({});
     Text::FreeResources();
 }

@@ -5,8 +5,22 @@
 #include "platform/Responder.h"
 #include "platform/WindowBase.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+
+namespace {
+BoxButtonTexts buttonTexts;
+
+void Name(QMessageBox& box, QMessageBox::StandardButton which, const std::string& text) {
+    if (QAbstractButton* button = box.button(which); button && !text.empty())
+        button->setText(ToQString(text));
+}
+} // namespace
+
+void SetBoxButtonTexts(BoxButtonTexts texts) {
+    buttonTexts = std::move(texts);
+}
 
 MessBox::MessBox(Window* parent, int style, const std::string& title, const std::string& message)
     : MessBox(BoxKind::Message, parent, style, title, message) {}
@@ -67,6 +81,10 @@ short MessBox::Execute() {
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
+    Name(box, QMessageBox::Ok, buttonTexts.ok);
+    Name(box, QMessageBox::Cancel, buttonTexts.cancel);
+    Name(box, QMessageBox::Yes, buttonTexts.yes);
+    Name(box, QMessageBox::No, buttonTexts.no);
     if (toTop) {
         box.show();
         box.raise();

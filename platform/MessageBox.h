@@ -8,6 +8,13 @@
 
 class Window;
 
+// The texts of the boxes' buttons in the language of the program; an empty text keeps the
+// toolkit's own (English without its translations).
+struct BoxButtonTexts {
+    std::string ok, cancel, yes, no;
+};
+void SetBoxButtonTexts(BoxButtonTexts texts);
+
 class MessBox {
 public:
     MessBox(Window* parent, int style, const std::string& title, const std::string& message);

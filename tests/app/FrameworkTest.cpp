@@ -4,11 +4,18 @@
 #include "context/LanguageSelector.h"
 #include "platform/Config.h"
 #include "platform/Menu.h"
+#include "platform/MessageBox.h"
 #include "platform/ProgramSettings.h"
 #include "platform/Responder.h"
 #include "tests/support/TestSupport.h"
 #include "text/Text.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -113,6 +120,39 @@ TEST_F(Framework, TheDevelopmentVersionBoxSpeaksTheChosenLanguage) {
         ASSERT_EQ(responder.Boxes().size(), 1u) << code;
         EXPECT_EQ(responder.Boxes()[0].kind, BoxKind::Info) << code;
         EXPECT_EQ(responder.Boxes()[0].text, wording) << code;
+    }
+}
+
+// The toolkit's own button texts are English; a German box must not ask "Yes" or "No".
+TEST_F(Framework, BoxButtonsSpeakTheLanguageOfTheTexts) {
+    struct Case {
+        const char* code;
+        std::vector<std::string> buttons;
+    };
+    for (const Case& each : {Case{"1", {"&Yes", "&No"}}, Case{"49", {"&Ja", "&Nein"}}}) {
+        Restart({"-LNG", each.code, "-S"});
+        Text::FreeResources();
+        app.LoadTextGroup("TRVL");
+        SetResponder(nullptr); // a real box
+        std::vector<std::string> shown;
+        QTimer operatorEye;
+        QObject::connect(&operatorEye, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton* button : box->buttons())
+                shown.push_back(button->text().toStdString());
+            box->button(QMessageBox::No)->click();
+        });
+        operatorEye.start(20);
+        const short answer = QueryBox(nullptr, WB_YES_NO, "?").Execute();
+        operatorEye.stop();
+        SetResponder(&responder);
+        EXPECT_EQ(answer, RET_NO) << each.code;
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::string> expected = each.buttons;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected) << each.code;
     }
 }
 
