@@ -22,7 +22,21 @@ extern "C" const char* __tsan_default_suppressions() {
            // stores, which the sanitizer does not see: it takes the signal for a race with
            // whatever code used that stack memory before. Ignoring libxcb's calls altogether
            // (called_from_lib) would hide its locks and give false reports in the toolkit.
-           "race:libxcb.so.1\n";
+           "race:libxcb.so.1\n"
+           // The toolkit's D-Bus module runs the bus connection on a thread of its own over
+           // libdbus; both hand messages, strings and their reference counts over through atomics
+           // and futex locks of their own, and libdbus orders two of its internal locks both ways
+           // on that thread alone. Our calls come from the GUI thread only.
+           "race:libQt6DBus.so.6\n"
+           "race:libdbus-1.so.3\n"
+           "deadlock:libdbus-1.so.3\n"
+           // The toolkit's Wayland platform locks with its own read-write lock (inside
+           // libQt6Core, whose calls are ignored above, so the unlock looks unpaired), and at the
+           // end unlocks the display's queue lock after libwayland-client freed it.
+           "mutex:QtWaylandClient::QWaylandWindow::initializeWlSurface\n"
+           "mutex:QtWaylandClient::QWaylandDisplay::~QWaylandDisplay\n"
+           "race:QtWaylandClient::QWaylandDisplay::~QWaylandDisplay\n"
+           "mutex:wl_event_queue_destroy\n";
 }
 
 // The toolkit starts child processes (QProcess: xdotool in the tests) with
