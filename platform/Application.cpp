@@ -202,8 +202,9 @@ const International& Application::GetAppInternational() const {
 
 #if defined(__SANITIZE_ADDRESS__)
 // Leak reports in sanitizer builds are about our code; the system libraries under the toolkit
-// keep a few allocations for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
+// keep a few allocations for the life of the process. Weak: a test program whose windows are on
+// Wayland brings its own (tests/sanitizer/QtWaylandClientLeaks.cpp).
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libxkbcommon.so\n";
 }
 #endif

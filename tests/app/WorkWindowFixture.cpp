@@ -81,8 +81,14 @@ void MainWindow::Run(SessionCommand command) {
 }
 
 void MainWindow::Settle() {
+    // Below ctest's limit, with room for a search of four silent ports in a sanitizer build.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(200);
     // Twice idle in a row: a state the session published last may still be on its way.
     for (int idle = 0; idle < 2;) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the session was still busy after 200 s";
+            return;
+        }
         Application::Reschedule();
         idle = session->IsIdle() ? idle + 1 : 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/instrument/SerialTestSupport.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <asm/termbits.h>
 #include <cerrno>
 #include <chrono>
@@ -122,8 +124,10 @@ SimProcess::SimProcess(const std::string& linkPath, const std::vector<std::strin
         ADD_FAILURE() << "pipe";
         return;
     }
+    const int parent = getpid();
     pid = fork();
     if (pid == 0) {
+        EndWithParent(parent);
         dup2(out[1], 1);
         close(out[0]);
         std::vector<char*> argv;

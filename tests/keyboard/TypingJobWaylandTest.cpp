@@ -103,6 +103,11 @@ int main(int argc, char** argv) {
     if (sway && sway->Ok()) {
         setenv("QT_QPA_PLATFORM", "wayland", 1);
         setenv("WAYLAND_DISPLAY", sway->Socket().c_str(), 1);
+        // Our windows here draw into shared memory. Qt's default buffer integration loads the
+        // system's GL driver for nothing, and unloads it at the end while a block of the
+        // driver's own is still held by the driver's static data: the leak checker then reports
+        // it from code that is no longer mapped, with no name to suppress it by.
+        setenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "none", 1);
     } else {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }

@@ -7,14 +7,24 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+void EndWithParent(int parentPid) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // The parent may have ended before the request.
+    if (getppid() != parentPid)
+        _exit(127);
+}
+
 int SpawnLogged(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                 const std::string& log) {
+    const int parent = getpid();
     const int pid = fork();
     if (pid == 0) {
+        EndWithParent(parent);
         int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out >= 0) {
             dup2(out, STDOUT_FILENO);

@@ -12,6 +12,12 @@
 int SpawnLogged(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
                 const std::string& log);
 
+// Called in a child right after fork(), before exec: the child gets SIGTERM when the test program
+// ends, also when it ends abruptly (a sanitizer, a watchdog, a crash) without running its
+// destructors. Otherwise a server or simulator left behind keeps the test's output open, and ctest
+// waits for it until its own time-out instead of reporting the failure.
+void EndWithParent(int parentPid);
+
 // Ends a child with SIGTERM and waits for it; nothing for a pid <= 0.
 void StopChild(int pid);
 

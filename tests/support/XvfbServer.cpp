@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/XvfbServer.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -62,8 +64,10 @@ XvfbServer::XvfbServer(const std::vector<std::string>& extraArguments) {
                                           "-nolisten", "tcp",        "-noreset",
                                           "-screen",   "0",          "1280x1024x24"};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    const int parent = getpid();
     pid = fork();
     if (pid == 0) {
+        EndWithParent(parent);
         // Only the report descriptor: the test's own connections are none of the server's.
         for (int fd = 3; fd < 1024; ++fd)
             if (fd != pipeFds[1])
