@@ -16,8 +16,7 @@ inline constexpr unsigned long LookingOnPort = 2;
 // %1, %2: the first and the last port searched.
 inline constexpr unsigned long NoInstrumentFound = 3;
 inline constexpr unsigned long NotConnected = 4;
-inline constexpr unsigned long OfferGuidedSetup = 5;
-inline constexpr unsigned long CalibrationCancelled = 6;
+inline constexpr unsigned long CalibrationCancelled = 5;
 } // namespace SessionTexts
 
 // The text with %1, %2, ... replaced by the arguments in turn.

@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramSettings.h"
 #include "platform/Tick.h"
+#include "session/SessionTexts.h"
 #include "tests/app/WorkWindowFixture.h"
 #include "text/Text.h"
 #include "ui/KVBitmapButtonImages.h"
@@ -374,7 +375,8 @@ TEST_F(MainWindow, DensitometerMeasuresReflectionOnly) {
 // messages come in between. A cancel is not a failure: it gets the information box of the
 // session's messages (Cancelled below), never the error box 30.
 TEST_F(MainWindow, CalibrationAsksAndReportsByModeAndWhiteBase) {
-    constexpr unsigned long Cancelled = 1006; // entry 6 of group "SessionMessages"
+    // The session's message, told apart from the window's own text indices.
+    constexpr unsigned long Cancelled = 1000 + SessionTexts::CalibrationCancelled;
     struct Case {
         const char* name;
         std::vector<std::string> sim;
@@ -425,7 +427,7 @@ TEST_F(MainWindow, CalibrationAsksAndReportsByModeAndWhiteBase) {
                     ours.push_back(i);
         for (const BoxRecord& box : responder.Boxes())
             if (box.parent == window.get() && box.kind == BoxKind::Info &&
-                box.text == TextSegment("SessionMessages")[6])
+                box.text == TextSegment(SessionTexts::Group)[SessionTexts::CalibrationCancelled])
                 ours.push_back(Cancelled);
         EXPECT_EQ(ours, c.boxes);
         Close();
