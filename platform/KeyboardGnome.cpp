@@ -8,6 +8,7 @@
 
 #include "platform/KeyboardDesktops.h"
 
+#include "platform/KeyboardRemoteDesktop.h"
 #include "platform/KeyboardSeat.h"
 
 #include <QCoreApplication>
@@ -31,65 +32,40 @@ const QString SessionInterface = QStringLiteral("org.gnome.Mutter.RemoteDesktop.
 constexpr auto SessionSettle = std::chrono::milliseconds(100);
 // Calls are queued on the bus without waiting for their replies, in order: mutter took 5,000
 // characters/s that way; the pace is for the receiving client (DesktopKeyPace).
-constexpr int CallTimeoutMs = 5000;
+constexpr int CallTimeoutMs = RemoteDesktopKeyboard::CallTimeoutMs;
 
 std::string Text(const QString& text) {
     return text.toStdString();
 }
 
-class GnomeKeyboard final : public SeatKeyboard {
+class GnomeKeyboard final : public RemoteDesktopKeyboard {
 public:
     GnomeKeyboard(std::unique_ptr<WaylandSeat> seat, QDBusConnection bus, QString session,
                   std::chrono::microseconds pace)
-        : SeatKeyboard(std::move(seat), pace), bus(bus), session(session) {}
-    ~GnomeKeyboard() override {
-        // At the program's end the toolkit may be gone; closing the connection, as the process's
-        // end does, ends the session as well.
-        if (!QCoreApplication::instance())
-            return;
-        bus.call(QDBusMessage::createMethodCall(MutterService, session, SessionInterface,
-                                                QStringLiteral("Stop")),
-                 QDBus::Block, CallTimeoutMs);
-        QDBusConnection::disconnectFromBus(bus.name());
-    }
+        : RemoteDesktopKeyboard(std::move(seat), pace, bus, "GNOME's remote-desktop session",
+                                QDBusMessage::createMethodCall(MutterService, session,
+                                                               SessionInterface,
+                                                               QStringLiteral("Stop"))),
+          session(session) {}
 
 protected:
-    void SendKey(unsigned evdevCode, bool pressed) override {
-        if (broken)
-            return;
+    QDBusMessage KeyCall(unsigned evdevCode, bool pressed) const override {
         QDBusMessage call = QDBusMessage::createMethodCall(
             MutterService, session, SessionInterface, QStringLiteral("NotifyKeyboardKeycode"));
         call << static_cast<uint>(evdevCode) << pressed;
-        if (!bus.send(call))
-            Broken(Text(bus.lastError().message()));
+        return call;
     }
-
-    bool Settle() override {
-        if (broken)
-            return false;
-        // A call answered after all the queued ones: mutter handles a connection's calls in order.
+    // mutter handles a connection's calls in order.
+    QDBusMessage SettleCall() const override {
         QDBusMessage ping = QDBusMessage::createMethodCall(
             MutterService, session, QStringLiteral("org.freedesktop.DBus.Properties"),
             QStringLiteral("Get"));
         ping << SessionInterface << QStringLiteral("SessionId");
-        const QDBusMessage reply = bus.call(ping, QDBus::Block, CallTimeoutMs);
-        if (reply.type() == QDBusMessage::ErrorMessage)
-            return Broken(Text(reply.errorMessage()));
-        return true;
+        return ping;
     }
 
 private:
-    bool Broken(const std::string& why) {
-        if (!broken)
-            ReportKeyboardProblem("GNOME's remote-desktop session stopped taking keys (" + why +
-                                  "); restart Tarvolin to type again");
-        broken = true;
-        return false;
-    }
-
-    QDBusConnection bus;
     QString session;
-    bool broken = false;
 };
 
 std::atomic<int> connectionCount{0};

@@ -5,6 +5,7 @@
 // own keycodes, as on GNOME.
 
 #include "platform/KeyboardDesktops.h"
+#include "platform/KeyboardRemoteDesktop.h"
 #include "platform/KeyboardSeat.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,7 @@ const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString RemoteDesktop = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
 const QString RequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 constexpr uint KeyboardDevice = 1;
-constexpr int CallTimeoutMs = 5000;
+constexpr int CallTimeoutMs = RemoteDesktopKeyboard::CallTimeoutMs;
 // The user reads the portal's dialog and decides; a dialog left alone this long is a no.
 constexpr int ConsentTimeoutMs = 5 * 60 * 1000;
 // As with mutter's own interface: keys sent right after the start were lost until the seat had a
@@ -41,58 +42,37 @@ std::string Text(const QString& text) {
 
 std::function<void(const std::string&)> consentNotice;
 
-class PortalKeyboard final : public SeatKeyboard {
+class PortalKeyboard final : public RemoteDesktopKeyboard {
 public:
     PortalKeyboard(std::unique_ptr<WaylandSeat> seat, QDBusConnection bus, QDBusObjectPath session,
                    std::chrono::microseconds pace)
-        : SeatKeyboard(std::move(seat), pace), bus(bus), session(session) {}
-    ~PortalKeyboard() override {
-        if (!QCoreApplication::instance())
-            return;
-        bus.call(QDBusMessage::createMethodCall(PortalService, session.path(),
-                                                QStringLiteral("org.freedesktop.portal.Session"),
-                                                QStringLiteral("Close")),
-                 QDBus::Block, CallTimeoutMs);
-        QDBusConnection::disconnectFromBus(bus.name());
-    }
+        : RemoteDesktopKeyboard(std::move(seat), pace, bus,
+                                "the desktop portal's remote-desktop session",
+                                QDBusMessage::createMethodCall(
+                                    PortalService, session.path(),
+                                    QStringLiteral("org.freedesktop.portal.Session"),
+                                    QStringLiteral("Close"))),
+          session(session) {}
 
 protected:
-    void SendKey(unsigned evdevCode, bool pressed) override {
-        if (broken)
-            return;
+    QDBusMessage KeyCall(unsigned evdevCode, bool pressed) const override {
         QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, RemoteDesktop,
                                                            QStringLiteral("NotifyKeyboardKeycode"));
         call << QVariant::fromValue(session) << QVariantMap() << static_cast<int>(evdevCode)
              << static_cast<uint>(pressed ? 1 : 0);
-        if (!bus.send(call))
-            Broken(Text(bus.lastError().message()));
+        return call;
     }
-    bool Settle() override {
-        if (broken)
-            return false;
-        // Answered after every call queued before it.
+    // Answered after every call queued before it.
+    QDBusMessage SettleCall() const override {
         QDBusMessage get = QDBusMessage::createMethodCall(
             PortalService, PortalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
             QStringLiteral("Get"));
         get << RemoteDesktop << QStringLiteral("version");
-        const QDBusMessage reply = bus.call(get, QDBus::Block, CallTimeoutMs);
-        if (reply.type() == QDBusMessage::ErrorMessage)
-            return Broken(Text(reply.errorMessage()));
-        return true;
+        return get;
     }
 
 private:
-    bool Broken(const std::string& why) {
-        if (!broken)
-            ReportKeyboardProblem("the desktop portal's remote-desktop session stopped taking keys (" +
-                                  why + "); restart Tarvolin to type again");
-        broken = true;
-        return false;
-    }
-
-    QDBusConnection bus;
     QDBusObjectPath session;
-    bool broken = false;
 };
 
 // One portal request: the call, then its Response signal on the request's own path.
