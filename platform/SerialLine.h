@@ -52,7 +52,7 @@ public:
     // the instrument stop flag is set (platform/StopFlag.h).
     bool Write(const void* data, std::size_t length);
     // One byte within timeoutMs; false on time-out, hang-up, error or a stop. The wait blocks in
-    // poll() and dispatches no events (but for the idle hook of StopFlag.h).
+    // poll() and dispatches no events.
     bool ReadByte(unsigned char& byte, unsigned long timeoutMs);
 
     // Device path of COM<port + 1> from the settings group "Ports", default /dev/ttyS<port>.

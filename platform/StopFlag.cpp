@@ -4,28 +4,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The idle hook runs between slices this long, as the GUI thread's waits always did.
-constexpr long IdleSliceMs = 15;
-
-std::mutex hookMutex;
-void (*idleHook)() = nullptr;
-std::thread::id hookThread;
-
-// The hook for the calling thread, if it installed one.
-void (*HookHere())() {
-    std::lock_guard<std::mutex> lock(hookMutex);
-    return idleHook && hookThread == std::this_thread::get_id() ? idleHook : nullptr;
-}
 
 long RemainingMs(Clock::time_point deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
@@ -83,19 +68,16 @@ StopFlag& InstrumentStop() {
 }
 
 WaitResult WaitForDescriptor(int fd, short events, Clock::time_point deadline) {
-    void (*hook)() = HookHere();
     for (;;) {
         if (InstrumentStop().Requested())
             return WaitResult::Stopped;
-        const long left = RemainingMs(deadline);
-        const int timeout = static_cast<int>(hook ? std::min(left, IdleSliceMs) : left);
-        const WaitResult result = PollOnce(fd, events, timeout);
+        // Again after a signal or a stale wake-up, for the time that is left.
+        const WaitResult result =
+            PollOnce(fd, events, static_cast<int>(RemainingMs(deadline)));
         if (result != WaitResult::TimedOut)
             return result;
         if (RemainingMs(deadline) == 0)
             return WaitResult::TimedOut;
-        if (hook)
-            hook();
     }
 }
 
@@ -104,8 +86,3 @@ bool PauseUnlessStopped(unsigned long ms) {
     return WaitForDescriptor(-1, 0, deadline) != WaitResult::Stopped;
 }
 
-void SetWaitIdleHook(void (*hook)()) {
-    std::lock_guard<std::mutex> lock(hookMutex);
-    idleHook = hook;
-    hookThread = std::this_thread::get_id();
-}

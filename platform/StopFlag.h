@@ -39,7 +39,3 @@ WaitResult WaitForDescriptor(int fd, short events, std::chrono::steady_clock::ti
 // Waits ms milliseconds unless a stop comes first; false when stopped.
 bool PauseUnlessStopped(unsigned long ms);
 
-// While the instrument still runs on the GUI thread: a function that the waits call every 15 ms
-// on the thread that installed it, so that the windows paint and answer during a port search.
-// Null removes it; waits on any other thread never call it.
-void SetWaitIdleHook(void (*hook)());

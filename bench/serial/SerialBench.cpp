@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Time of a poll and of a colour request against trxsim pacing its bytes at 9600 bit/s, next
 // to the time their bytes need on the wire, and the wake-ups and CPU time of the waiting thread
-// per poll: with the serial waits blocking, and with the GUI thread's idle hook installed.
+// per poll with the serial waits blocking.
 // Prints the figures; asserts nothing.
 
 #include <QApplication>
@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "instrument/TRXLib.h"
-#include "platform/Application.h"
 #include "platform/ProgramSettings.h"
 #include "platform/StopFlag.h"
 
@@ -146,9 +145,6 @@ int main(int argc, char** argv) {
         colour.Print("colour ;06");
     }
     PollUsage(lib, rounds, "blocking waits");
-    SetWaitIdleHook(&Application::Reschedule);
-    PollUsage(lib, rounds, "with the GUI idle hook");
-    SetWaitIdleHook(nullptr);
     lib.ClosePort();
     kill(sim, SIGTERM);
     waitpid(sim, nullptr, 0);

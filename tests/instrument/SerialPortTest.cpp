@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SerialPort over real pseudo-terminals.
 
-#include <QObject>
-#include <QTimer>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "instrument/SerialPort.h"
-#include "platform/Application.h"
 #include "platform/ProgramSettings.h"
 #include "platform/SerialLine.h"
 #include "platform/StopFlag.h"
@@ -165,29 +163,24 @@ TEST_F(SerialPortTest, ReadByteOnASilentLineTimesOut) {
     EXPECT_TRUE(port.IsOpen());
 }
 
-// With the application's idle hook, a wait on the GUI thread keeps the windows painting: events
-// posted before it are dispatched while it lasts, and a byte that comes meanwhile still ends it
-// at once.
-TEST_F(SerialPortTest, WaitingForTheLineDispatchesEvents) {
-    SetWaitIdleHook(&Application::Reschedule);
+// A byte that comes while a read waits ends the wait at once.
+TEST_F(SerialPortTest, AByteThatComesDuringAWaitEndsItAtOnce) {
     PtyPeer peer(PortPath(0));
     SerialPort port(2048);
     ASSERT_TRUE(port.Open(0, false));
     ASSERT_TRUE(port.Configure(9600, 8, 0, 1, false));
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-    timer.start(20);
     unsigned char c;
-    EXPECT_EQ(port.ReadByte(c, 300), 1);
-    EXPECT_GE(ticks, 5) << "the timer did not run during the wait";
-
-    QTimer::singleShot(100, [&peer] { peer.Send("A"); });
+    std::thread sender([&peer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        peer.Send("A");
+    });
     auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(port.ReadByte(c, 5000), 0);
+    const int result = port.ReadByte(c, 5000);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    sender.join();
+    ASSERT_EQ(result, 0);
     EXPECT_EQ(c, 'A');
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
-    SetWaitIdleHook(nullptr);
+    EXPECT_LT(waited, std::chrono::milliseconds(2000));
 }
 
 TEST_F(SerialPortTest, ReopenRestoresTheRememberedLine) {

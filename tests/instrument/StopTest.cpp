@@ -61,8 +61,7 @@ TEST_F(StopTest, AStopEndsAWaitForTheLineAtOnceAndClearingItGivesTheLineBack) {
     EXPECT_EQ(peer.Lines(), (std::vector<std::string>{";07\r\n"}));
 }
 
-TEST_F(StopTest, WithoutTheIdleHookAWaitDispatchesNoEvents) {
-    SetWaitIdleHook(nullptr);
+TEST_F(StopTest, AWaitDispatchesNoEvents) {
     PtyPeer peer(PortPath(0));
     SerialPort port(2048);
     ASSERT_TRUE(port.Open(0, false));
