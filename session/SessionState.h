@@ -13,7 +13,8 @@ struct SessionState {
     // Items of the settings menu.
     bool generalItem = false, outputItem = false, portItem = false;
     std::string modeText, conditionsText; // status fields 1 and 2
-    // Status field 3: what the session is doing, or what went wrong that the operator must know.
+    // The message line: what the session is doing, or what went wrong that the operator must
+    // know.
     std::string messageText;
     // The search of the start found no instrument on any port; false when the operator stopped
     // it, and again from the next connect on.
